@@ -1,0 +1,79 @@
+/*
+ * tavro: amounts fixed by Japanese law, behind a C interface.
+ *
+ * Every calculation takes its facts as plain arguments (amounts in whole yen
+ * as uint64_t, the calculation date as year, month and day, flags as int32_t
+ * where any non-zero value means set), selects the law in force on that date
+ * from the law documents built into the library, and answers with a status:
+ *
+ *    0  success: the result record is written; the error buffer is untouched.
+ *    1  the calculation or the law data failed: a Japanese UTF-8 message is
+ *       written into the error buffer; the result record is untouched.
+ *   -1  unusable arguments (a required pointer is null, or the buffer length
+ *       is not positive): nothing at all is written.
+ *
+ * The error buffer: `error_buffer_length` counts the terminating NUL. The
+ * first min(L, error_buffer_length - 1) bytes of the L-byte message are
+ * copied, then a NUL, so the text is always terminated; the cut is by bytes
+ * and may split a UTF-8 character. A buffer of length 1 receives only the NUL.
+ * Nothing is written beyond `error_buffer_length` bytes.
+ *
+ * Text fields of result records are char[64]: at most 63 bytes of UTF-8 (cut
+ * by bytes) followed by a NUL. Arrays in records come with a count; elements
+ * beyond the count are left as they were.
+ *
+ * Threads: the library keeps no state between calls and takes no locks; any
+ * number of calls may run at once on distinct result records and buffers.
+ */
+#ifndef TAVRO_H
+#define TAVRO_H
+
+#include <stdint.h>
+
+#if defined(TAVRO_BUILDING_LIBRARY)
+#define TAVRO_API __attribute__((visibility("default")))
+#else
+#define TAVRO_API
+#endif
+
+/* The interface version this header describes; tavro_c_ffi_version() answers
+ * the version of the library actually loaded. */
+#define TAVRO_C_FFI_VERSION 4
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Result of tavro_calc_consumption_tax. */
+typedef struct TavroConsumptionTaxResult {
+  uint64_t tax_amount;         /* consumption tax, yen */
+  uint64_t amount_with_tax;    /* amount plus tax, yen */
+  uint64_t amount_without_tax; /* the amount passed in */
+  uint64_t applied_rate_numer; /* rate applied, as in the law data (not reduced) */
+  uint64_t applied_rate_denom;
+  uint32_t is_reduced_rate; /* 1 when the reduced rate was applied, else 0 */
+} TavroConsumptionTaxResult;
+
+/* The version of the C interface: always 4 for this library. Cannot fail. */
+TAVRO_API uint32_t tavro_c_ffi_version(void);
+
+/*
+ * Consumption tax on `amount` (before tax) on the given date, at the standard
+ * rate, or at the period's reduced rate when `apply_reduced_rate` is non-zero.
+ * The fraction of a yen is dropped. A date before the first consumption tax
+ * (1989-04-01) carries none: tax 0 at the rate 0/1.
+ *
+ * OUT: *result on status 0 only.
+ * Status 1 (message in error_buffer) for an impossible date, the reduced rate
+ * asked on a date whose period has none, or a result beyond 64 bits.
+ * Status -1 when result or error_buffer is NULL or error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_consumption_tax(uint64_t amount, uint16_t year, uint8_t month, uint8_t day,
+                                             int32_t apply_reduced_rate, TavroConsumptionTaxResult* result,
+                                             char* error_buffer, int32_t error_buffer_length);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+#endif /* TAVRO_H */

@@ -1,0 +1,60 @@
+#pragma once
+
+// What every exported function shares: the argument check, the copy of an
+// error text into the caller's buffer, the copy of a label into a char[64],
+// and the one place where nothing is allowed to escape.
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <string_view>
+
+#include "core/error.hpp"
+
+namespace tavro::c_ffi {
+
+inline constexpr std::int32_t kSuccess = 0;
+inline constexpr std::int32_t kFailure = 1;
+inline constexpr std::int32_t kUnusableArguments = -1;
+
+// The result pointer and the buffer must be there and the buffer hold at
+// least its NUL; otherwise the call answers -1 and writes nothing.
+[[nodiscard]] inline bool arguments_usable(const void* result, const char* error_buffer,
+                                           std::int32_t error_buffer_length) noexcept {
+  return result != nullptr && error_buffer != nullptr && error_buffer_length > 0;
+}
+
+// Copies the first min(size, length - 1) bytes of `text`, then a NUL.
+// `length` must be positive.
+void write_error_text(std::string_view text, char* buffer, std::int32_t length) noexcept;
+
+// Copies the first min(size, 63) bytes of `text` and a NUL right after them;
+// the bytes after that NUL are left as they were.
+void copy_label(std::string_view text, char (&label)[64]) noexcept;
+
+// Runs one calculation behind the C boundary: `compute` answers a
+// core::Result, `write` copies a success into the caller's record (and must
+// not fail). A failure renders its text into the buffer and leaves the
+// record alone; anything thrown (memory exhaustion included) is caught here
+// and reported with a fixed text, so no exception crosses into C.
+template <class Record, class Compute, class Write>
+[[nodiscard]] std::int32_t run_entry(Record* result, char* error_buffer, std::int32_t error_buffer_length,
+                                     Compute&& compute, Write&& write) noexcept {
+  try {
+    auto outcome = compute();
+    if (!outcome) {
+      write_error_text(outcome.error().render(), error_buffer, error_buffer_length);
+      return kFailure;
+    }
+    static_assert(noexcept(write(*outcome, *result)), "writing a result record must not fail");
+    write(*outcome, *result);
+    return kSuccess;
+  } catch (const std::bad_alloc&) {
+    write_error_text("メモリの確保に失敗しました", error_buffer, error_buffer_length);
+  } catch (...) {
+    write_error_text("内部エラーが発生しました", error_buffer, error_buffer_length);
+  }
+  return kFailure;
+}
+
+}  // namespace tavro::c_ffi

@@ -1,0 +1,84 @@
+#include "core/error.hpp"
+
+#include <fmt/format.h>
+
+namespace tavro::core {
+
+namespace {
+
+// The message table: one template per variant, filled in field order.
+template <class... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+
+std::string render_input(const InputError& error) {
+  using E = InputError;
+  return std::visit(
+      Overloaded{
+          [](const E::InvalidDate& e) {
+            return fmt::format("無効な日付です: date={}, reason={}", e.date, e.reason);
+          },
+          [](const E::DateOutOfRange& e) {
+            return fmt::format("指定した日付は法令の適用期間外です: date={}", e.date);
+          },
+          [](const E::InvalidDeductionInput& e) {
+            return fmt::format("所得控除の入力が無効です: field={}, reason={}", e.field, e.reason);
+          },
+          [](const E::InvalidWithholdingInput& e) {
+            return fmt::format("源泉徴収入力が無効です: field={}, reason={}", e.field, e.reason);
+          },
+          [](const E::InvalidStampTaxInput& e) {
+            return fmt::format("印紙税入力が無効です: field={}, reason={}", e.field, e.reason);
+          },
+          [](const E::ZeroDenominator&) { return std::string("分母にゼロが指定されました"); },
+      },
+      error.kind);
+}
+
+std::string render_registry(const RegistryError& error) {
+  using E = RegistryError;
+  return std::visit(
+      Overloaded{
+          [](const E::PeriodOverlap& e) {
+            return fmt::format("法令データに適用期間の重複があります: domain={}, from={}, until={}", e.domain,
+                               e.from, e.until);
+          },
+          [](const E::PeriodGap& e) {
+            return fmt::format("法令データに適用期間の空白があります: domain={}, end={}, next_start={}",
+                               e.domain, e.end, e.next_start);
+          },
+          [](const E::ZeroDenominator& e) {
+            return fmt::format("分母にゼロが含まれています: path={}", e.path);
+          },
+          [](const E::InvalidDateFormat& e) {
+            return fmt::format("日付の形式が不正です: domain={}, value={}", e.domain, e.value);
+          },
+          [](const E::ParseError& e) {
+            return fmt::format("JSONのパースに失敗しました: path={}, cause={}", e.path, e.cause);
+          },
+      },
+      error.kind);
+}
+
+}  // namespace
+
+std::string InputError::render() const { return render_input(*this); }
+
+std::string RegistryError::render() const { return render_registry(*this); }
+
+std::string TavroError::render() const {
+  return std::visit(Overloaded{
+                        [](const RegistryError& e) { return e.render(); },
+                        [](const InputError& e) { return e.render(); },
+                        [](const Overflow& e) {
+                          return fmt::format("計算中に整数オーバーフローが発生しました: step={}", e.step);
+                        },
+                        [](const PolicyNotApplicable& e) {
+                          return fmt::format("このコンテキストにポリシーを適用できません: {}", e.reason);
+                        },
+                    },
+                    kind);
+}
+
+}  // namespace tavro::core

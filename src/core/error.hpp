@@ -1,0 +1,102 @@
+#pragma once
+
+#include <expected>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace tavro::core {
+
+// Input the law cannot be applied to. The variants keep this order; each
+// renders one fixed Japanese template (error.cpp holds them side by side).
+struct InputError {
+  struct InvalidDate {
+    std::string date;
+    std::string reason;
+  };
+  struct DateOutOfRange {
+    std::string date;
+  };
+  struct InvalidDeductionInput {
+    std::string field;
+    std::string reason;
+  };
+  struct InvalidWithholdingInput {
+    std::string field;
+    std::string reason;
+  };
+  struct InvalidStampTaxInput {
+    std::string field;
+    std::string reason;
+  };
+  struct ZeroDenominator {};
+
+  std::variant<InvalidDate, DateOutOfRange, InvalidDeductionInput, InvalidWithholdingInput,
+               InvalidStampTaxInput, ZeroDenominator>
+      kind;
+
+  [[nodiscard]] std::string render() const;
+};
+
+// Law data that cannot be used.
+struct RegistryError {
+  struct PeriodOverlap {
+    std::string domain;
+    std::string from;
+    std::string until;  // the earlier period's end, or "open-ended"
+  };
+  struct PeriodGap {
+    std::string domain;
+    std::string end;
+    std::string next_start;
+  };
+  struct ZeroDenominator {
+    std::string path;
+  };
+  struct InvalidDateFormat {
+    std::string domain;
+    std::string value;
+  };
+  struct ParseError {
+    std::string path;
+    std::string cause;
+  };
+
+  std::variant<PeriodOverlap, PeriodGap, ZeroDenominator, InvalidDateFormat, ParseError> kind;
+
+  [[nodiscard]] std::string render() const;
+};
+
+// The error of every calculation and every loader. Registry and input errors
+// are carried unchanged and render without any prefix of their own.
+struct TavroError {
+  struct Overflow {
+    std::string step;  // the computation that left the 64-bit range
+  };
+  struct PolicyNotApplicable {
+    std::string reason;
+  };
+
+  std::variant<RegistryError, InputError, Overflow, PolicyNotApplicable> kind;
+
+  TavroError(RegistryError error) : kind(std::move(error)) {}
+  TavroError(InputError error) : kind(std::move(error)) {}
+  TavroError(Overflow error) : kind(std::move(error)) {}
+  TavroError(PolicyNotApplicable error) : kind(std::move(error)) {}
+
+  [[nodiscard]] std::string render() const;
+};
+
+// The result of every fallible operation: its value or the error that ended it.
+template <class T>
+using Result = std::expected<T, TavroError>;
+
+// Shorthands for the failing branch of a Result-returning function.
+[[nodiscard]] inline std::unexpected<TavroError> fail(TavroError error) {
+  return std::unexpected(std::move(error));
+}
+[[nodiscard]] inline std::unexpected<TavroError> overflow(std::string step) {
+  return std::unexpected(TavroError{TavroError::Overflow{std::move(step)}});
+}
+
+}  // namespace tavro::core

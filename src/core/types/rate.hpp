@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/error.hpp"
+#include "core/types/amount.hpp"
+
+namespace tavro::core {
+
+// How a fraction n/d becomes whole yen. The values keep this order.
+enum class RoundingStrategy : std::uint8_t {
+  Floor = 0,   // n / d, the fraction cut off
+  HalfUp = 1,  // (n + d / 2) / d: an exact half goes up
+  Ceil = 2,    // n / d, plus one when anything is left over
+};
+
+// n/d rounded by `rounding`; d must not be zero. Exact for every n and d: the
+// half-up sum n + d / 2 is never formed, so it cannot wrap.
+[[nodiscard]] Amount divide_rounded(std::uint64_t n, std::uint64_t d, RoundingStrategy rounding) noexcept;
+
+// An amount before its final rounding: whole + numer / denom yen.
+struct IntermediateAmount {
+  Amount whole = 0;
+  std::uint64_t numer = 0;
+  std::uint64_t denom = 1;
+
+  // Rounds the fraction and adds it to the whole. With no fraction the
+  // denominator is not looked at; a sum beyond 64 bits is an Overflow.
+  [[nodiscard]] Result<Amount> finalize(RoundingStrategy rounding) const;
+};
+
+// An exact fraction, never reduced: 8/100 stays 8/100.
+struct Rate {
+  std::uint64_t numer = 0;
+  std::uint64_t denom = 1;
+
+  // amount * numer / denom, the product formed exactly and the quotient
+  // rounded once. The result carries no fraction (numer 0, denom 1).
+  [[nodiscard]] Result<IntermediateAmount> apply(Amount amount, RoundingStrategy rounding) const;
+
+  friend bool operator==(const Rate&, const Rate&) = default;
+};
+
+}  // namespace tavro::core

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+#include "registry/json/value.hpp"
+
+namespace tavro::registry {
+
+// A law document built into the library. Its relative path names it in parse
+// errors; nothing is looked up by it.
+struct BuiltinDocument {
+  std::string_view path;
+  json::Source source;
+};
+
+namespace data {
+// Exact document texts, each followed in memory by zero padding (embed.cmake).
+extern const std::string_view consumption_tax_json;
+}  // namespace data
+
+inline BuiltinDocument consumption_tax_document() {
+  return {"consumption_tax/consumption_tax.json", {data::consumption_tax_json, true}};
+}
+
+}  // namespace tavro::registry

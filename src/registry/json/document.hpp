@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/error.hpp"
+#include "registry/json/schema.hpp"
+#include "registry/json/value.hpp"
+
+namespace tavro::registry::json {
+
+// Parses `source` and reads it into the schema record T. Any failure, of the
+// JSON itself or of the schema, is a ParseError naming the document by its
+// relative path. T borrows its strings from `parser`.
+template <Record T>
+[[nodiscard]] core::Result<T> read_document(Parser& parser, Source source, std::string_view document_path) {
+  auto parse_error = [&](std::string cause) {
+    return core::fail(
+        core::RegistryError{core::RegistryError::ParseError{std::string(document_path), std::move(cause)}});
+  };
+  Value root;
+  std::string cause;
+  if (!parser.parse(source, root, cause)) {
+    return parse_error(std::move(cause));
+  }
+  T document{};
+  Reader reader;
+  if (!read(root, document, Path{}, reader)) {
+    return parse_error(reader.take_cause());
+  }
+  return document;
+}
+
+}  // namespace tavro::registry::json

@@ -1,0 +1,90 @@
+#include "registry/json/schema.hpp"
+
+#include <fmt/format.h>
+
+namespace tavro::registry::json {
+
+namespace {
+
+// Keys come from the document, so anything that would break the one-line
+// message is escaped.
+void append_key(std::string& out, std::string_view key) {
+  for (const char c : key) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      fmt::format_to(std::back_inserter(out), "\\u{:04x}", byte);
+    } else {
+      out.push_back(c);
+    }
+  }
+}
+
+void append_path(std::string& out, const Path& path) {
+  if (path.is_root()) {
+    return;
+  }
+  append_path(out, *path.parent);
+  if (path.is_index) {
+    fmt::format_to(std::back_inserter(out), "[{}]", path.index);
+    return;
+  }
+  if (!path.parent->is_root()) {
+    out.push_back('.');
+  }
+  append_key(out, path.key);
+}
+
+std::string_view describe(Value value) {
+  switch (value.kind()) {
+    case Kind::Object:
+      return "an object";
+    case Kind::Array:
+      return "an array";
+    case Kind::String:
+      return "a string";
+    case Kind::Unsigned:
+      return "an integer";
+    case Kind::Negative:
+      return "a negative integer";
+    case Kind::Floating:
+      return "a number with a fraction or exponent";
+    case Kind::Bool:
+      return "a boolean";
+    case Kind::Null:
+      break;
+  }
+  return "null";
+}
+
+// "in history[2]" or, at the top, "in the document".
+std::string where(const Path& path) { return path.is_root() ? std::string("the document") : path.render(); }
+
+}  // namespace
+
+std::string Path::render() const {
+  std::string out;
+  append_path(out, *this);
+  return out;
+}
+
+bool Reader::type_mismatch(const Path& path, std::string_view expected, Value found) {
+  cause_ = fmt::format("{}: expected {}, found {}", where(path), expected, describe(found));
+  return false;
+}
+
+bool Reader::out_of_range(const Path& path, std::string_view expected, std::uint64_t found) {
+  cause_ = fmt::format("{}: expected {}, found {}", where(path), expected, found);
+  return false;
+}
+
+bool Reader::missing_key(const Path& path, std::string_view key) {
+  cause_ = fmt::format("missing key `{}` in {}", key, where(path));
+  return false;
+}
+
+bool Reader::duplicate_key(const Path& path, std::string_view key) {
+  cause_ = fmt::format("duplicate key `{}` in {}", key, where(path));
+  return false;
+}
+
+}  // namespace tavro::registry::json

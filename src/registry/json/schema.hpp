@@ -1,0 +1,221 @@
+#pragma once
+
+// Reading rules shared by every law document, applied to plain structs whose
+// keys are listed one line per key:
+//
+//   template <> struct Fields<Fraction> {
+//     static constexpr auto list = std::tuple{field("numer", &Fraction::numer),
+//                                             field("denom", &Fraction::denom)};
+//   };
+//
+// - a member of type std::optional<T> is an optional key: absent or null
+//   reads as absent; every other member is a required key;
+// - keys a schema does not name are skipped whatever their shape;
+// - a named key given twice in one object is an error;
+// - std::uint64_t takes any integer from 0 to 2^64 - 1, std::uint16_t 0 to
+//   65535; negative, fractional or larger numbers are errors;
+// - std::string_view borrows from the Parser, so a read document lives no
+//   longer than its Parser;
+// - std::vector<T> reads an array, Members<T> an object used as a map (every
+//   member kept, duplicates included, in document order).
+//
+// The first failure ends the read with a one-line cause naming what was
+// wrong and where, such as: missing key `params` in history[2].
+
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "registry/json/value.hpp"
+
+namespace tavro::registry::json {
+
+template <class T>
+struct Fields;  // specialised by each schema record
+
+template <class T>
+concept Record = requires {
+  Fields<T>::list;
+};
+
+template <class T>
+struct Members {
+  std::vector<std::pair<std::string_view, T>> entries;
+};
+
+template <class Owner, class Member>
+struct Field {
+  std::string_view key;
+  Member Owner::*member;
+};
+
+template <class Owner, class Member>
+constexpr Field<Owner, Member> field(std::string_view key, Member Owner::*member) {
+  return {key, member};
+}
+
+// A position in the document, kept on the stack while reading and rendered
+// only when something fails: history[2].params.standard_rate.
+struct Path {
+  const Path* parent = nullptr;  // none at the document's root
+  std::string_view key;
+  std::size_t index = 0;
+  bool is_index = false;
+
+  [[nodiscard]] Path member(std::string_view name) const { return Path{this, name, 0, false}; }
+  [[nodiscard]] Path element(std::size_t i) const { return Path{this, {}, i, true}; }
+  [[nodiscard]] bool is_root() const { return parent == nullptr; }
+  [[nodiscard]] std::string render() const;
+};
+
+// The first failure of a read.
+class Reader {
+ public:
+  bool type_mismatch(const Path& path, std::string_view expected, Value found);
+  bool out_of_range(const Path& path, std::string_view expected, std::uint64_t found);
+  bool missing_key(const Path& path, std::string_view key);
+  bool duplicate_key(const Path& path, std::string_view key);
+
+  [[nodiscard]] std::string take_cause() { return std::move(cause_); }
+
+ private:
+  std::string cause_;
+};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+template <class T>
+struct IsMembers : std::false_type {};
+template <class T>
+struct IsMembers<Members<T>> : std::true_type {};
+
+template <class T>
+bool read(Value value, T& out, const Path& path, Reader& reader);
+
+// Calls f(field, index) for each field in order until f answers true.
+template <class Tuple, class F>
+constexpr void find_field(const Tuple& fields, F&& f) {
+  std::apply(
+      [&](const auto&... each) {
+        std::size_t i = 0;
+        (f(each, i++) || ...);
+      },
+      fields);
+}
+
+template <Record T>
+bool read_record(Value value, T& out, const Path& path, Reader& reader) {
+  if (value.kind() != Kind::Object) {
+    return reader.type_mismatch(path, "an object", value);
+  }
+  constexpr auto& fields = Fields<T>::list;
+  static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(fields)>> <= 64,
+                "a record names at most 64 keys");
+  std::uint64_t seen = 0;
+  const bool ok = value.for_each_member([&](std::string_view key, Value member) {
+    bool member_ok = true;
+    find_field(fields, [&](const auto& f, std::size_t i) {
+      if (key != f.key) {
+        return false;
+      }
+      const std::uint64_t bit = std::uint64_t{1} << i;
+      member_ok = (seen & bit) != 0 ? reader.duplicate_key(path, f.key)
+                                    : read(member, out.*(f.member), path.member(f.key), reader);
+      seen |= bit;
+      return true;
+    });
+    return member_ok;
+  });
+  if (!ok) {
+    return false;
+  }
+  bool complete = true;
+  find_field(fields, [&](const auto& f, std::size_t i) {
+    using Member = std::remove_cvref_t<decltype(out.*(f.member))>;
+    if (IsOptional<Member>::value || (seen >> i & 1) != 0) {
+      return false;
+    }
+    complete = reader.missing_key(path, f.key);
+    return true;
+  });
+  return complete;
+}
+
+template <class T>
+bool read(Value value, T& out, const Path& path, Reader& reader) {
+  if constexpr (IsOptional<T>::value) {
+    if (value.kind() == Kind::Null) {
+      out.reset();
+      return true;
+    }
+    return read(value, out.emplace(), path, reader);
+  } else if constexpr (std::same_as<T, std::string_view>) {
+    if (value.kind() != Kind::String) {
+      return reader.type_mismatch(path, "a string", value);
+    }
+    out = value.string();
+    return true;
+  } else if constexpr (std::same_as<T, bool>) {
+    if (value.kind() != Kind::Bool) {
+      return reader.type_mismatch(path, "true or false", value);
+    }
+    out = value.boolean();
+    return true;
+  } else if constexpr (std::same_as<T, std::uint64_t>) {
+    if (value.kind() != Kind::Unsigned) {
+      return reader.type_mismatch(path, "an integer from 0 to 18446744073709551615", value);
+    }
+    out = value.unsigned_integer();
+    return true;
+  } else if constexpr (std::same_as<T, std::uint16_t>) {
+    constexpr std::string_view expected = "an integer from 0 to 65535";
+    if (value.kind() != Kind::Unsigned) {
+      return reader.type_mismatch(path, expected, value);
+    }
+    const std::uint64_t number = value.unsigned_integer();
+    if (number > 65535) {
+      return reader.out_of_range(path, expected, number);
+    }
+    out = static_cast<std::uint16_t>(number);
+    return true;
+  } else if constexpr (IsVector<T>::value) {
+    if (value.kind() != Kind::Array) {
+      return reader.type_mismatch(path, "an array", value);
+    }
+    out.clear();
+    out.reserve(value.size());
+    return value.for_each_element([&](Value element) {
+      const Path at = path.element(out.size());
+      return read(element, out.emplace_back(), at, reader);
+    });
+  } else if constexpr (IsMembers<T>::value) {
+    if (value.kind() != Kind::Object) {
+      return reader.type_mismatch(path, "an object", value);
+    }
+    out.entries.clear();
+    out.entries.reserve(value.size());
+    return value.for_each_member([&](std::string_view key, Value member) {
+      auto& entry = out.entries.emplace_back();
+      entry.first = key;
+      return read(member, entry.second, path.member(key), reader);
+    });
+  } else {
+    static_assert(Record<T>, "no reading rule for this member type");
+    return read_record(value, out, path, reader);
+  }
+}
+
+}  // namespace tavro::registry::json

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/error.hpp"
+#include "core/types/date.hpp"
+#include "registry/schema_common.hpp"
+
+namespace tavro::registry {
+
+// How the end of an earlier period is read when a later period starts after
+// it: the text of the day after it, or absent when the end is no date. By
+// default the end is read with LegalDate::from_date_str and an unreadable end
+// is an InvalidDateFormat; a document with its own date reader passes both.
+struct EndDateReading {
+  std::optional<std::string> (*next_day_text)(std::string_view end);
+  core::TavroError (*unreadable)(std::string_view domain, std::string_view end);
+};
+
+[[nodiscard]] std::optional<std::string> standard_next_day_text(std::string_view end);
+[[nodiscard]] core::TavroError invalid_date_format(std::string_view domain, std::string_view end);
+
+inline constexpr EndDateReading kStandardEndDate{&standard_next_day_text, &invalid_date_format};
+
+// The periods must follow each other without gap or overlap once ordered by
+// their start texts (a stable, byte-wise order). Each neighbouring pair is
+// checked in that order and the first fault is returned: an open-ended
+// earlier period overlaps whatever follows; an end at or after the next start
+// overlaps it; an end before it must be a readable date whose next day is
+// exactly the next start. Start texts are only ever compared, never read.
+[[nodiscard]] core::Result<void> check_periods(std::string_view domain,
+                                               std::vector<const PeriodDates*> periods,
+                                               const EndDateReading& reading = kStandardEndDate);
+
+// The first period in the given (document) order that covers `date_text`,
+// comparing texts byte by byte.
+[[nodiscard]] std::optional<std::size_t> select_period(const std::vector<const PeriodDates*>& periods,
+                                                       std::string_view date_text);
+
+// The periods of a document's history, in document order.
+template <class Entry>
+[[nodiscard]] std::vector<const PeriodDates*> period_dates(const std::vector<Entry>& history) {
+  std::vector<const PeriodDates*> periods;
+  periods.reserve(history.size());
+  for (const Entry& entry : history) {
+    periods.push_back(&entry);
+  }
+  return periods;
+}
+
+// The date's text as periods are compared with it.
+class DateText {
+ public:
+  explicit DateText(const core::LegalDate& date) noexcept : size_(core::write_date_text(date, text_)) {}
+  [[nodiscard]] std::string_view view() const noexcept { return {text_, size_}; }
+
+ private:
+  char text_[core::kMaxDateTextLength];
+  std::size_t size_;
+};
+
+}  // namespace tavro::registry
