@@ -1,0 +1,101 @@
+#include "core/types/date.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using tavro::core::LegalDate;
+
+struct ValidateCase {
+  LegalDate date;
+  const char* message;  // nullptr: valid
+};
+
+TEST(LegalDateTest, ValidateReportsTheFirstFaultyField) {
+  const ValidateCase cases[] = {
+      {{2024, 2, 29}, nullptr},
+      {{2000, 2, 29}, nullptr},
+      {{1, 1, 1}, nullptr},
+      {{65535, 12, 31}, nullptr},
+      {{2023, 2, 29}, "無効な日付です: date=2023-02-29, reason=指定された月の日数を超えています: max_day=28"},
+      {{1900, 2, 29}, "無効な日付です: date=1900-02-29, reason=指定された月の日数を超えています: max_day=28"},
+      {{2024, 4, 31}, "無効な日付です: date=2024-04-31, reason=指定された月の日数を超えています: max_day=30"},
+      {{2024, 2, 30}, "無効な日付です: date=2024-02-30, reason=指定された月の日数を超えています: max_day=29"},
+      {{2024, 1, 32}, "無効な日付です: date=2024-01-32, reason=指定された月の日数を超えています: max_day=31"},
+      {{0, 0, 0}, "無効な日付です: date=0000-00-00, reason=年は1以上を指定してください"},
+      {{2024, 0, 0}, "無効な日付です: date=2024-00-00, reason=月は1〜12で指定してください"},
+      {{2024, 13, 1}, "無効な日付です: date=2024-13-01, reason=月は1〜12で指定してください"},
+      {{2024, 1, 0}, "無効な日付です: date=2024-01-00, reason=日は1以上を指定してください"},
+      {{2024, 255, 255}, "無効な日付です: date=2024-255-255, reason=月は1〜12で指定してください"},
+  };
+  for (const auto& c : cases) {
+    const auto result = c.date.validate();
+    if (c.message == nullptr) {
+      EXPECT_TRUE(result.has_value()) << c.date.to_date_str();
+    } else {
+      ASSERT_FALSE(result.has_value()) << c.message;
+      EXPECT_EQ(result.error().render(), c.message);
+    }
+  }
+}
+
+TEST(LegalDateTest, ToDateStrPadsToMinimumWidthsWithoutValidating) {
+  const std::pair<LegalDate, const char*> cases[] = {
+      {{2024, 4, 1}, "2024-04-01"},   {{7, 1, 1}, "0007-01-01"},        {{12345, 1, 1}, "12345-01-01"},
+      {{2024, 13, 0}, "2024-13-00"},  {{0, 0, 0}, "0000-00-00"},        {{65535, 255, 255}, "65535-255-255"},
+      {{10000, 1, 1}, "10000-01-01"}, {{999, 12, 31}, "0999-12-31"},
+  };
+  for (const auto& [date, text] : cases) {
+    EXPECT_EQ(date.to_date_str(), text);
+  }
+}
+
+TEST(LegalDateTest, FromDateStrAcceptsOnlyRealDatesInTheFixedForm) {
+  const std::pair<const char*, std::optional<LegalDate>> cases[] = {
+      {"2024-04-01", LegalDate{2024, 4, 1}},
+      {"+999-01-01", LegalDate{999, 1, 1}},
+      {"2024-+5-+1", LegalDate{2024, 5, 1}},
+      {"2024-02-29", LegalDate{2024, 2, 29}},
+      {"0001-01-01", LegalDate{1, 1, 1}},
+      {"9999-12-31", LegalDate{9999, 12, 31}},
+      {"2024-4-01", std::nullopt},
+      {"2024-1-1", std::nullopt},
+      {"2024/04/01", std::nullopt},
+      {"2024-02-30", std::nullopt},
+      {"2023-02-29", std::nullopt},
+      {"0000-01-01", std::nullopt},
+      {"2024-00-01", std::nullopt},
+      {"2024-13-01", std::nullopt},
+      {"2024-01-00", std::nullopt},
+      {" 2024-04-01", std::nullopt},
+      {"2024-04-01 ", std::nullopt},
+      {"-999-01-01", std::nullopt},
+      {"2024--1-01", std::nullopt},
+      {"++99-01-01", std::nullopt},
+      {"20+4-01-01", std::nullopt},
+      {"2024-0+-01", std::nullopt},
+      {"+-99-01-01", std::nullopt},
+      {"2024-04-0a", std::nullopt},
+      {"12345-01-01", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(LegalDate::from_date_str(text), expected) << text;
+  }
+}
+
+TEST(LegalDateTest, NextDayRollsOverMonthsYearsAndLeapDays) {
+  const std::pair<LegalDate, LegalDate> cases[] = {
+      {{1997, 3, 31}, {1997, 4, 1}},  {{2019, 9, 30}, {2019, 10, 1}}, {{2024, 2, 28}, {2024, 2, 29}},
+      {{2024, 2, 29}, {2024, 3, 1}},  {{2023, 2, 28}, {2023, 3, 1}},  {{1900, 2, 28}, {1900, 3, 1}},
+      {{2019, 12, 31}, {2020, 1, 1}}, {{9999, 12, 31}, {10000, 1, 1}}, {{2024, 4, 15}, {2024, 4, 16}},
+  };
+  for (const auto& [date, next] : cases) {
+    EXPECT_EQ(date.next_day(), next) << date.to_date_str();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+// The reading rules every law document shares, exercised on a small schema
+// of its own so that each rule shows without the noise of a real document.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "core/error.hpp"
+#include "registry/json/document.hpp"
+#include "registry/json/schema.hpp"
+#include "registry/json/value.hpp"
+
+namespace {
+
+namespace json = tavro::registry::json;
+
+struct Params {
+  std::uint64_t wide = 0;
+  std::optional<std::uint16_t> narrow;
+};
+
+struct Entry {
+  std::string_view name;
+  std::optional<std::string_view> note;
+  Params params;
+};
+
+struct Doc {
+  std::vector<Entry> history;
+  std::optional<json::Members<std::uint64_t>> totals;
+  std::optional<bool> flag;
+};
+
+}  // namespace
+
+template <>
+struct tavro::registry::json::Fields<Params> {
+  static constexpr auto list = std::tuple{
+      field("wide", &Params::wide),
+      field("narrow", &Params::narrow),
+  };
+};
+
+template <>
+struct tavro::registry::json::Fields<Entry> {
+  static constexpr auto list = std::tuple{
+      field("name", &Entry::name),
+      field("note", &Entry::note),
+      field("params", &Entry::params),
+  };
+};
+
+template <>
+struct tavro::registry::json::Fields<Doc> {
+  static constexpr auto list = std::tuple{
+      field("history", &Doc::history),
+      field("totals", &Doc::totals),
+      field("flag", &Doc::flag),
+  };
+};
+
+namespace {
+
+constexpr std::string_view kPrefix = "JSONのパースに失敗しました: path=test/doc.json, cause=";
+
+std::string parse_error(std::string_view cause) { return std::string(kPrefix) + std::string(cause); }
+
+// One history entry whose params object is `params`.
+std::string with_params(std::string_view params) {
+  return R"({"history":[{"name":"a","params":)" + std::string(params) + "}]}";
+}
+
+// Documents borrow from their parser, so each read keeps its own.
+class JsonReader : public ::testing::Test {
+ protected:
+  tavro::core::Result<Doc> read(std::string_view text) {
+    parser_ = std::make_unique<json::Parser>();
+    return json::read_document<Doc>(*parser_, json::Source{text, false}, "test/doc.json");
+  }
+
+  // The rendered failure, or a marker that the read succeeded.
+  std::string failure(std::string_view text) {
+    const auto doc = read(text);
+    return doc ? std::string("(read succeeded)") : doc.error().render();
+  }
+
+ private:
+  std::unique_ptr<json::Parser> parser_;
+};
+
+TEST_F(JsonReader, ReadsEveryKindOfField) {
+  const auto doc = read(R"({
+    "history": [
+      {"name": "first", "note": "kept", "params": {"wide": 7, "narrow": 3}},
+      {"name": "second", "params": {"wide": 0}}
+    ],
+    "totals": {"x": 1},
+    "flag": true
+  })");
+  ASSERT_TRUE(doc) << doc.error().render();
+  ASSERT_EQ(doc->history.size(), 2U);
+  EXPECT_EQ(doc->history[0].name, "first");
+  EXPECT_EQ(doc->history[0].note, std::optional<std::string_view>("kept"));
+  EXPECT_EQ(doc->history[0].params.wide, 7U);
+  EXPECT_EQ(doc->history[0].params.narrow, std::optional<std::uint16_t>(3));
+  EXPECT_EQ(doc->history[1].name, "second");
+  EXPECT_EQ(doc->flag, std::optional<bool>(true));
+  ASSERT_TRUE(doc->totals);
+  ASSERT_EQ(doc->totals->entries.size(), 1U);
+  EXPECT_EQ(doc->totals->entries[0].first, "x");
+  EXPECT_EQ(doc->totals->entries[0].second, 1U);
+}
+
+struct FailureCase {
+  const char* label;
+  std::string text;
+  std::string cause;
+};
+
+TEST_F(JsonReader, MissingRequiredKeyIsNamedWithWhereItWasExpected) {
+  const std::vector<FailureCase> cases = {
+      {"at the top", R"({})", "missing key `history` in the document"},
+      {"in an array element",
+       R"({"history":[{"name":"a","params":{"wide":1}},{"name":"b","params":{"wide":2}},{"name":"c"}]})",
+       "missing key `params` in history[2]"},
+      {"in a nested record", R"({"history":[{"name":"a","params":{"narrow":1}}]})",
+       "missing key `wide` in history[0].params"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(failure(c.text), parse_error(c.cause)) << c.label;
+  }
+}
+
+TEST_F(JsonReader, OptionalKeyAbsentOrNullReadsAsAbsent) {
+  for (const std::string_view text : {
+           std::string_view(R"({"history":[{"name":"a","params":{"wide":1}}]})"),
+           std::string_view(
+               R"({"history":[{"name":"a","note":null,"params":{"wide":1,"narrow":null}}],)"
+               R"("totals":null,"flag":null})"),
+       }) {
+    const auto doc = read(text);
+    ASSERT_TRUE(doc) << doc.error().render();
+    ASSERT_EQ(doc->history.size(), 1U);
+    EXPECT_FALSE(doc->history[0].note) << text;
+    EXPECT_FALSE(doc->history[0].params.narrow) << text;
+    EXPECT_FALSE(doc->totals) << text;
+    EXPECT_FALSE(doc->flag) << text;
+  }
+}
+
+TEST_F(JsonReader, UnknownKeysAreIgnoredWhateverTheirShape) {
+  // `name` is a known key one level up; inside params it is just unknown.
+  const auto doc = read(R"({
+    "description": "not read",
+    "extra": {"deep": [1, {"x": null}, [[]]], "more": {"a": {"b": {}}}},
+    "list": [1, "two", null, true, -3.5e-7],
+    "history": [
+      {"name": "a", "junk": [{}], "junk": 1,
+       "params": {"wide": 5, "name": {"wide": "not a number"}, "huge": -1}}
+    ],
+    "number": -12
+  })");
+  ASSERT_TRUE(doc) << doc.error().render();
+  ASSERT_EQ(doc->history.size(), 1U);
+  EXPECT_EQ(doc->history[0].name, "a");
+  EXPECT_EQ(doc->history[0].params.wide, 5U);
+}
+
+TEST_F(JsonReader, NamedKeyGivenTwiceIsRejected) {
+  const std::vector<FailureCase> cases = {
+      {"at the top", R"({"history":[],"history":[]})", "duplicate key `history` in the document"},
+      {"in a nested record", with_params(R"({"wide":1,"wide":1})"), "duplicate key `wide` in history[0].params"},
+      // Null still counts as given.
+      {"optional key, both null", R"({"history":[{"name":"a","note":null,"note":null,"params":{"wide":1}}]})",
+       "duplicate key `note` in history[0]"},
+      {"separated by other keys", R"({"history":[],"flag":true,"totals":{},"flag":false})",
+       "duplicate key `flag` in the document"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(failure(c.text), parse_error(c.cause)) << c.label;
+  }
+}
+
+TEST_F(JsonReader, IntegersAreCheckedAgainstTheFieldWidth) {
+  struct Accepted {
+    std::string params;
+    std::uint64_t wide;
+    std::optional<std::uint16_t> narrow;
+  };
+  for (const auto& c : std::vector<Accepted>{
+           {R"({"wide":0})", 0, std::nullopt},
+           {R"({"wide":18446744073709551615})", 18446744073709551615ULL, std::nullopt},
+           {R"({"wide":9223372036854775808})", 9223372036854775808ULL, std::nullopt},
+           {R"({"wide":1,"narrow":0})", 1, 0},
+           {R"({"wide":1,"narrow":65535})", 1, 65535},
+       }) {
+    const auto doc = read(with_params(c.params));
+    ASSERT_TRUE(doc) << c.params << ": " << doc.error().render();
+    EXPECT_EQ(doc->history[0].params.wide, c.wide) << c.params;
+    EXPECT_EQ(doc->history[0].params.narrow, c.narrow) << c.params;
+  }
+
+  constexpr std::string_view kWide =
+      "history[0].params.wide: expected an integer from 0 to 18446744073709551615, found ";
+  constexpr std::string_view kNarrow = "history[0].params.narrow: expected an integer from 0 to 65535, found ";
+  const std::vector<FailureCase> rejected = {
+      {"negative", with_params(R"({"wide":-1})"), std::string(kWide) + "a negative integer"},
+      {"fraction", with_params(R"({"wide":1.5})"), std::string(kWide) + "a number with a fraction or exponent"},
+      {"exponent", with_params(R"({"wide":1e2})"), std::string(kWide) + "a number with a fraction or exponent"},
+      {"whole fraction", with_params(R"({"wide":1.0})"),
+       std::string(kWide) + "a number with a fraction or exponent"},
+      {"narrow too large", with_params(R"({"wide":1,"narrow":65536})"), std::string(kNarrow) + "65536"},
+      {"narrow far too large", with_params(R"({"wide":1,"narrow":18446744073709551615})"),
+       std::string(kNarrow) + "18446744073709551615"},
+      {"narrow negative", with_params(R"({"wide":1,"narrow":-1})"), std::string(kNarrow) + "a negative integer"},
+  };
+  for (const auto& c : rejected) {
+    EXPECT_EQ(failure(c.text), parse_error(c.cause)) << c.label;
+  }
+}
+
+// Failures the JSON parser itself reports. Their wording is the parser's, so
+// only the frame of the message is pinned here.
+void expect_parser_rejects(const std::string& rendered, std::string_view label) {
+  EXPECT_TRUE(rendered.starts_with(kPrefix)) << label << ": " << rendered;
+  EXPECT_GT(rendered.size(), kPrefix.size()) << label << ": empty cause";
+  EXPECT_EQ(rendered.find('\n'), std::string::npos) << label << ": " << rendered;
+}
+
+TEST_F(JsonReader, IntegerBeyond64BitsIsRejected) {
+  for (const std::string_view number : {"18446744073709551616", "100000000000000000000"}) {
+    expect_parser_rejects(failure(with_params(R"({"wide":)" + std::string(number) + "}")), number);
+  }
+}
+
+TEST_F(JsonReader, WrongJsonTypesAreRejected) {
+  const std::vector<FailureCase> cases = {
+      {"string for an integer", with_params(R"({"wide":"7"})"),
+       "history[0].params.wide: expected an integer from 0 to 18446744073709551615, found a string"},
+      {"integer for a string", R"({"history":[{"name":5,"params":{"wide":1}}]})",
+       "history[0].name: expected a string, found an integer"},
+      {"null for a required string", R"({"history":[{"name":null,"params":{"wide":1}}]})",
+       "history[0].name: expected a string, found null"},
+      {"null for a required record", R"({"history":[{"name":"a","params":null}]})",
+       "history[0].params: expected an object, found null"},
+      {"array for a record", R"({"history":[{"name":"a","params":[]}]})",
+       "history[0].params: expected an object, found an array"},
+      {"object for an array", R"({"history":{}})", "history: expected an array, found an object"},
+      {"wrong type behind an optional key", with_params(R"({"wide":1,"narrow":"1"})"),
+       "history[0].params.narrow: expected an integer from 0 to 65535, found a string"},
+      {"string for a boolean", R"({"history":[],"flag":"yes"})",
+       "flag: expected true or false, found a string"},
+      {"integer for a boolean", R"({"history":[],"flag":1})", "flag: expected true or false, found an integer"},
+      {"array for a map", R"({"history":[],"totals":[]})", "totals: expected an object, found an array"},
+      {"map value of the wrong type", R"({"history":[],"totals":{"a":1,"b":false}})",
+       "totals.b: expected an integer from 0 to 18446744073709551615, found a boolean"},
+      {"top level an array", R"([])", "the document: expected an object, found an array"},
+      {"top level a string", R"("history")", "the document: expected an object, found a string"},
+      {"top level null", R"(null)", "the document: expected an object, found null"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(failure(c.text), parse_error(c.cause)) << c.label;
+  }
+}
+
+TEST_F(JsonReader, MalformedTextIsRejectedEvenWhereNoFieldIsRead) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"trailing comma in an unread object", R"({"history":[],"junk":{"a":1,}})"},
+      {"trailing comma in an unread array", R"({"history":[],"junk":[1,2,]})"},
+      {"invalid UTF-8 in an unread key", "{\"history\":[],\"ju\xffnk\":1}"},
+      {"invalid UTF-8 in an unread value", "{\"history\":[],\"junk\":\"\xc3\x28\"}"},
+      {"garbage after the root", R"({"history":[]} x)"},
+      {"second root", R"({"history":[]} {})"},
+      {"unclosed", R"({"history":[])"},
+      {"empty", ""},
+      {"bare control character in a string", "{\"history\":[],\"junk\":\"a\nb\"}"},
+  };
+  for (const auto& [label, text] : cases) {
+    expect_parser_rejects(failure(text), label);
+  }
+}
+
+TEST_F(JsonReader, MembersKeepsEveryEntryInDocumentOrder) {
+  const auto doc = read(R"({"history":[],"totals":{"b":1,"a":2,"b":3,"":4}})");
+  ASSERT_TRUE(doc) << doc.error().render();
+  ASSERT_TRUE(doc->totals);
+  const std::vector<std::pair<std::string_view, std::uint64_t>> expected = {
+      {"b", 1}, {"a", 2}, {"b", 3}, {"", 4}};
+  EXPECT_EQ(doc->totals->entries, expected);
+
+  const auto empty = read(R"({"history":[],"totals":{}})");
+  ASSERT_TRUE(empty) << empty.error().render();
+  ASSERT_TRUE(empty->totals);
+  EXPECT_TRUE(empty->totals->entries.empty());
+}
+
+TEST_F(JsonReader, MessageStaysOneLineWhenAKeyHoldsControlCharacters) {
+  constexpr std::string_view kTail = ": expected an integer from 0 to 18446744073709551615, found a string";
+  const std::vector<FailureCase> cases = {
+      {"newline", R"({"history":[],"totals":{"a\nb":"x"}})", std::string("totals.a\\u000ab") + std::string(kTail)},
+      {"carriage return and tab", R"({"history":[],"totals":{"\r\t":"x"}})",
+       std::string("totals.\\u000d\\u0009") + std::string(kTail)},
+      {"delete", R"({"history":[],"totals":{"x\u007f":"x"}})", std::string("totals.x\\u007f") + std::string(kTail)},
+      // Non-ASCII keys pass through unchanged.
+      {"UTF-8", R"({"history":[],"totals":{"税率":"x"}})", std::string("totals.税率") + std::string(kTail)},
+  };
+  for (const auto& c : cases) {
+    const std::string rendered = failure(c.text);
+    EXPECT_EQ(rendered, parse_error(c.cause)) << c.label;
+    EXPECT_EQ(rendered.find_first_of("\n\r"), std::string::npos) << c.label;
+  }
+}
+
+}  // namespace
