@@ -74,7 +74,9 @@ std::size_t Value::size() const noexcept {
 }
 
 bool Value::for_each_element(FunctionRef<bool(Value)> visit) const {
-  for (const dom::element element : ValueAccess::get(*this).get_array().value_unsafe()) {
+  // Held in a local: a range over the temporary result would dangle.
+  const dom::array array = ValueAccess::get(*this).get_array().value_unsafe();
+  for (const dom::element element : array) {
     if (!visit(ValueAccess::make(element))) {
       return false;
     }
@@ -83,7 +85,8 @@ bool Value::for_each_element(FunctionRef<bool(Value)> visit) const {
 }
 
 bool Value::for_each_member(FunctionRef<bool(std::string_view, Value)> visit) const {
-  for (const dom::key_value_pair member : ValueAccess::get(*this).get_object().value_unsafe()) {
+  const dom::object object = ValueAccess::get(*this).get_object().value_unsafe();
+  for (const dom::key_value_pair member : object) {
     if (!visit(member.key, ValueAccess::make(member.value))) {
       return false;
     }
