@@ -141,9 +141,8 @@ TEST_F(JsonReader, MissingRequiredKeyIsNamedWithWhereItWasExpected) {
 TEST_F(JsonReader, OptionalKeyAbsentOrNullReadsAsAbsent) {
   for (const std::string_view text : {
            std::string_view(R"({"history":[{"name":"a","params":{"wide":1}}]})"),
-           std::string_view(
-               R"({"history":[{"name":"a","note":null,"params":{"wide":1,"narrow":null}}],)"
-               R"("totals":null,"flag":null})"),
+           std::string_view(R"({"history":[{"name":"a","note":null,"params":{"wide":1,"narrow":null}}],)"
+                            R"("totals":null,"flag":null})"),
        }) {
     const auto doc = read(text);
     ASSERT_TRUE(doc) << doc.error().render();
@@ -176,7 +175,8 @@ TEST_F(JsonReader, UnknownKeysAreIgnoredWhateverTheirShape) {
 TEST_F(JsonReader, NamedKeyGivenTwiceIsRejected) {
   const std::vector<FailureCase> cases = {
       {"at the top", R"({"history":[],"history":[]})", "duplicate key `history` in the document"},
-      {"in a nested record", with_params(R"({"wide":1,"wide":1})"), "duplicate key `wide` in history[0].params"},
+      {"in a nested record", with_params(R"({"wide":1,"wide":1})"),
+       "duplicate key `wide` in history[0].params"},
       // Null still counts as given.
       {"optional key, both null", R"({"history":[{"name":"a","note":null,"note":null,"params":{"wide":1}}]})",
        "duplicate key `note` in history[0]"},
@@ -209,17 +209,21 @@ TEST_F(JsonReader, IntegersAreCheckedAgainstTheFieldWidth) {
 
   constexpr std::string_view kWide =
       "history[0].params.wide: expected an integer from 0 to 18446744073709551615, found ";
-  constexpr std::string_view kNarrow = "history[0].params.narrow: expected an integer from 0 to 65535, found ";
+  constexpr std::string_view kNarrow =
+      "history[0].params.narrow: expected an integer from 0 to 65535, found ";
   const std::vector<FailureCase> rejected = {
       {"negative", with_params(R"({"wide":-1})"), std::string(kWide) + "a negative integer"},
-      {"fraction", with_params(R"({"wide":1.5})"), std::string(kWide) + "a number with a fraction or exponent"},
-      {"exponent", with_params(R"({"wide":1e2})"), std::string(kWide) + "a number with a fraction or exponent"},
+      {"fraction", with_params(R"({"wide":1.5})"),
+       std::string(kWide) + "a number with a fraction or exponent"},
+      {"exponent", with_params(R"({"wide":1e2})"),
+       std::string(kWide) + "a number with a fraction or exponent"},
       {"whole fraction", with_params(R"({"wide":1.0})"),
        std::string(kWide) + "a number with a fraction or exponent"},
       {"narrow too large", with_params(R"({"wide":1,"narrow":65536})"), std::string(kNarrow) + "65536"},
       {"narrow far too large", with_params(R"({"wide":1,"narrow":18446744073709551615})"),
        std::string(kNarrow) + "18446744073709551615"},
-      {"narrow negative", with_params(R"({"wide":1,"narrow":-1})"), std::string(kNarrow) + "a negative integer"},
+      {"narrow negative", with_params(R"({"wide":1,"narrow":-1})"),
+       std::string(kNarrow) + "a negative integer"},
   };
   for (const auto& c : rejected) {
     EXPECT_EQ(failure(c.text), parse_error(c.cause)) << c.label;
@@ -257,7 +261,8 @@ TEST_F(JsonReader, WrongJsonTypesAreRejected) {
        "history[0].params.narrow: expected an integer from 0 to 65535, found a string"},
       {"string for a boolean", R"({"history":[],"flag":"yes"})",
        "flag: expected true or false, found a string"},
-      {"integer for a boolean", R"({"history":[],"flag":1})", "flag: expected true or false, found an integer"},
+      {"integer for a boolean", R"({"history":[],"flag":1})",
+       "flag: expected true or false, found an integer"},
       {"array for a map", R"({"history":[],"totals":[]})", "totals: expected an object, found an array"},
       {"map value of the wrong type", R"({"history":[],"totals":{"a":1,"b":false}})",
        "totals.b: expected an integer from 0 to 18446744073709551615, found a boolean"},
@@ -304,10 +309,12 @@ TEST_F(JsonReader, MembersKeepsEveryEntryInDocumentOrder) {
 TEST_F(JsonReader, MessageStaysOneLineWhenAKeyHoldsControlCharacters) {
   constexpr std::string_view kTail = ": expected an integer from 0 to 18446744073709551615, found a string";
   const std::vector<FailureCase> cases = {
-      {"newline", R"({"history":[],"totals":{"a\nb":"x"}})", std::string("totals.a\\u000ab") + std::string(kTail)},
+      {"newline", R"({"history":[],"totals":{"a\nb":"x"}})",
+       std::string("totals.a\\u000ab") + std::string(kTail)},
       {"carriage return and tab", R"({"history":[],"totals":{"\r\t":"x"}})",
        std::string("totals.\\u000d\\u0009") + std::string(kTail)},
-      {"delete", R"({"history":[],"totals":{"x\u007f":"x"}})", std::string("totals.x\\u007f") + std::string(kTail)},
+      {"delete", R"({"history":[],"totals":{"x\u007f":"x"}})",
+       std::string("totals.x\\u007f") + std::string(kTail)},
       // Non-ASCII keys pass through unchanged.
       {"UTF-8", R"({"history":[],"totals":{"税率":"x"}})", std::string("totals.税率") + std::string(kTail)},
   };
