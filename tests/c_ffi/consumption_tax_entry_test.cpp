@@ -96,12 +96,14 @@ TEST(ConsumptionTaxEntryTest, ReportsFailuresAsTextAndLeavesTheRecordAlone) {
     const char* text;
   };
   const Case cases[] = {
-      {1000, 2023, 2, 30, 0, "無効な日付です: date=2023-02-30, reason=指定された月の日数を超えています: max_day=28"},
+      {1000, 2023, 2, 30, 0,
+       "無効な日付です: date=2023-02-30, reason=指定された月の日数を超えています: max_day=28"},
       {1000, 0, 0, 0, 0, "無効な日付です: date=0000-00-00, reason=年は1以上を指定してください"},
       {1000, 2019, 9, 30, 1,
        "このコンテキストにポリシーを適用できません: "
        "軽減税率フラグが指定されましたが、対象日(2019-09-30)の消費税パラメータに軽減税率が存在しません"},
-      {kMax, 2024, 1, 1, 0, "計算中に整数オーバーフローが発生しました: step=rate_apply: 18446744073709551615 * 10"},
+      {kMax, 2024, 1, 1, 0,
+       "計算中に整数オーバーフローが発生しました: step=rate_apply: 18446744073709551615 * 10"},
   };
   for (const auto& c : cases) {
     Call call;
@@ -129,7 +131,8 @@ TEST(ConsumptionTaxEntryTest, UnusableArgumentsWriteNothing) {
 }
 
 TEST(ConsumptionTaxEntryTest, CutsTheErrorTextToTheBufferByBytes) {
-  const std::string full = "無効な日付です: date=2023-02-30, reason=指定された月の日数を超えています: max_day=28";
+  const std::string full =
+      "無効な日付です: date=2023-02-30, reason=指定された月の日数を超えています: max_day=28";
   for (const std::int32_t length : {1, 2, 10, 17, 100, static_cast<std::int32_t>(full.size()),
                                     static_cast<std::int32_t>(full.size() + 1), 512}) {
     Call call;

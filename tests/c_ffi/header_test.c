@@ -40,10 +40,11 @@ int main(void) {
 
   check(tavro_calc_consumption_tax(1000, 2024, 1, 1, 0, NULL, error, (int32_t)sizeof error) == -1,
         "null result");
-  check(tavro_calc_consumption_tax(1000, 2023, 2, 30, 0, &result, error, (int32_t)sizeof error) == 1 &&
-            strcmp(error, "無効な日付です: date=2023-02-30, reason=指定された月の日数を超えています: max_day=28") ==
-                0,
-        "invalid date text");
+  check(
+      tavro_calc_consumption_tax(1000, 2023, 2, 30, 0, &result, error, (int32_t)sizeof error) == 1 &&
+          strcmp(error,
+                 "無効な日付です: date=2023-02-30, reason=指定された月の日数を超えています: max_day=28") == 0,
+      "invalid date text");
 
   if (failures == 0) {
     printf("C header test: all checks passed\n");

@@ -17,9 +17,9 @@ const ConsumptionTaxParams kSince2019{Rate{10, 100}, Rate{8, 100}};
 const ConsumptionTaxParams k2014{Rate{8, 100}, std::nullopt};
 const ConsumptionTaxParams kNoTax{Rate{0, 1}, std::nullopt};
 
-ConsumptionTaxContext context(std::uint64_t amount, LegalDate date, bool reduced,
-                              std::unique_ptr<const ConsumptionTaxPolicy> policy =
-                                  std::make_unique<StandardConsumptionTaxPolicy>()) {
+ConsumptionTaxContext context(
+    std::uint64_t amount, LegalDate date, bool reduced,
+    std::unique_ptr<const ConsumptionTaxPolicy> policy = std::make_unique<StandardConsumptionTaxPolicy>()) {
   ConsumptionTaxContext c{.flags = {}, .policy = std::move(policy), .amount = amount, .date = date};
   if (reduced) {
     c.flags.insert(ConsumptionTaxFlag::ApplyReducedRate);
@@ -75,22 +75,50 @@ TEST(ConsumptionTaxTest, Failures) {
     const char* message;
   };
   const Failure cases[] = {
-      {"reduced rate missing", k2014, 1000, {2019, 9, 30}, true,
+      {"reduced rate missing",
+       k2014,
+       1000,
+       {2019, 9, 30},
+       true,
        "このコンテキストにポリシーを適用できません: "
        "軽減税率フラグが指定されましたが、対象日(2019-09-30)の消費税パラメータに軽減税率が存在しません"},
-      {"reduced rate before any period", kNoTax, 1000, {1989, 3, 31}, true,
+      {"reduced rate before any period",
+       kNoTax,
+       1000,
+       {1989, 3, 31},
+       true,
        "このコンテキストにポリシーを適用できません: "
        "軽減税率フラグが指定されましたが、対象日(1989-03-31)の消費税パラメータに軽減税率が存在しません"},
-      {"invalid date first", kSince2019, kMax, {2023, 2, 29}, true,
+      {"invalid date first",
+       kSince2019,
+       kMax,
+       {2023, 2, 29},
+       true,
        "無効な日付です: date=2023-02-29, reason=指定された月の日数を超えています: max_day=28"},
-      {"product overflow", kSince2019, kMax, {2024, 1, 1}, false,
+      {"product overflow",
+       kSince2019,
+       kMax,
+       {2024, 1, 1},
+       false,
        "計算中に整数オーバーフローが発生しました: step=rate_apply: 18446744073709551615 * 10"},
-      {"total overflow", ConsumptionTaxParams{Rate{1, 2}, std::nullopt}, kMax - 1, {2024, 1, 1}, false,
+      {"total overflow",
+       ConsumptionTaxParams{Rate{1, 2}, std::nullopt},
+       kMax - 1,
+       {2024, 1, 1},
+       false,
        "計算中に整数オーバーフローが発生しました: step=consumption_tax"},
-      {"zero denominator", ConsumptionTaxParams{Rate{10, 0}, std::nullopt}, 1000, {2024, 1, 1}, false,
+      {"zero denominator",
+       ConsumptionTaxParams{Rate{10, 0}, std::nullopt},
+       1000,
+       {2024, 1, 1},
+       false,
        "計算中に整数オーバーフローが発生しました: step=consumption_tax_rate"},
-      {"zero denominator before the product", ConsumptionTaxParams{Rate{10, 0}, std::nullopt}, kMax, {2024, 1, 1},
-       false, "計算中に整数オーバーフローが発生しました: step=consumption_tax_rate"},
+      {"zero denominator before the product",
+       ConsumptionTaxParams{Rate{10, 0}, std::nullopt},
+       kMax,
+       {2024, 1, 1},
+       false,
+       "計算中に整数オーバーフローが発生しました: step=consumption_tax_rate"},
   };
   for (const auto& c : cases) {
     const auto result = calculate_consumption_tax(context(c.amount, c.date, c.reduced), c.params);

@@ -44,8 +44,8 @@ TEST(LegalDateTest, ValidateReportsTheFirstFaultyField) {
 
 TEST(LegalDateTest, ToDateStrPadsToMinimumWidthsWithoutValidating) {
   const std::pair<LegalDate, const char*> cases[] = {
-      {{2024, 4, 1}, "2024-04-01"},   {{7, 1, 1}, "0007-01-01"},        {{12345, 1, 1}, "12345-01-01"},
-      {{2024, 13, 0}, "2024-13-00"},  {{0, 0, 0}, "0000-00-00"},        {{65535, 255, 255}, "65535-255-255"},
+      {{2024, 4, 1}, "2024-04-01"},   {{7, 1, 1}, "0007-01-01"},     {{12345, 1, 1}, "12345-01-01"},
+      {{2024, 13, 0}, "2024-13-00"},  {{0, 0, 0}, "0000-00-00"},     {{65535, 255, 255}, "65535-255-255"},
       {{10000, 1, 1}, "10000-01-01"}, {{999, 12, 31}, "0999-12-31"},
   };
   for (const auto& [date, text] : cases) {
@@ -55,32 +55,19 @@ TEST(LegalDateTest, ToDateStrPadsToMinimumWidthsWithoutValidating) {
 
 TEST(LegalDateTest, FromDateStrAcceptsOnlyRealDatesInTheFixedForm) {
   const std::pair<const char*, std::optional<LegalDate>> cases[] = {
-      {"2024-04-01", LegalDate{2024, 4, 1}},
-      {"+999-01-01", LegalDate{999, 1, 1}},
-      {"2024-+5-+1", LegalDate{2024, 5, 1}},
-      {"2024-02-29", LegalDate{2024, 2, 29}},
-      {"0001-01-01", LegalDate{1, 1, 1}},
-      {"9999-12-31", LegalDate{9999, 12, 31}},
-      {"2024-4-01", std::nullopt},
-      {"2024-1-1", std::nullopt},
-      {"2024/04/01", std::nullopt},
-      {"2024-02-30", std::nullopt},
-      {"2023-02-29", std::nullopt},
-      {"0000-01-01", std::nullopt},
-      {"2024-00-01", std::nullopt},
-      {"2024-13-01", std::nullopt},
-      {"2024-01-00", std::nullopt},
-      {" 2024-04-01", std::nullopt},
-      {"2024-04-01 ", std::nullopt},
-      {"-999-01-01", std::nullopt},
-      {"2024--1-01", std::nullopt},
-      {"++99-01-01", std::nullopt},
-      {"20+4-01-01", std::nullopt},
-      {"2024-0+-01", std::nullopt},
-      {"+-99-01-01", std::nullopt},
-      {"2024-04-0a", std::nullopt},
-      {"12345-01-01", std::nullopt},
-      {"", std::nullopt},
+      {"2024-04-01", LegalDate{2024, 4, 1}}, {"+999-01-01", LegalDate{999, 1, 1}},
+      {"2024-+5-+1", LegalDate{2024, 5, 1}}, {"2024-02-29", LegalDate{2024, 2, 29}},
+      {"0001-01-01", LegalDate{1, 1, 1}},    {"9999-12-31", LegalDate{9999, 12, 31}},
+      {"2024-4-01", std::nullopt},           {"2024-1-1", std::nullopt},
+      {"2024/04/01", std::nullopt},          {"2024-02-30", std::nullopt},
+      {"2023-02-29", std::nullopt},          {"0000-01-01", std::nullopt},
+      {"2024-00-01", std::nullopt},          {"2024-13-01", std::nullopt},
+      {"2024-01-00", std::nullopt},          {" 2024-04-01", std::nullopt},
+      {"2024-04-01 ", std::nullopt},         {"-999-01-01", std::nullopt},
+      {"2024--1-01", std::nullopt},          {"++99-01-01", std::nullopt},
+      {"20+4-01-01", std::nullopt},          {"2024-0+-01", std::nullopt},
+      {"+-99-01-01", std::nullopt},          {"2024-04-0a", std::nullopt},
+      {"12345-01-01", std::nullopt},         {"", std::nullopt},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(LegalDate::from_date_str(text), expected) << text;
@@ -89,8 +76,8 @@ TEST(LegalDateTest, FromDateStrAcceptsOnlyRealDatesInTheFixedForm) {
 
 TEST(LegalDateTest, NextDayRollsOverMonthsYearsAndLeapDays) {
   const std::pair<LegalDate, LegalDate> cases[] = {
-      {{1997, 3, 31}, {1997, 4, 1}},  {{2019, 9, 30}, {2019, 10, 1}}, {{2024, 2, 28}, {2024, 2, 29}},
-      {{2024, 2, 29}, {2024, 3, 1}},  {{2023, 2, 28}, {2023, 3, 1}},  {{1900, 2, 28}, {1900, 3, 1}},
+      {{1997, 3, 31}, {1997, 4, 1}},  {{2019, 9, 30}, {2019, 10, 1}},  {{2024, 2, 28}, {2024, 2, 29}},
+      {{2024, 2, 29}, {2024, 3, 1}},  {{2023, 2, 28}, {2023, 3, 1}},   {{1900, 2, 28}, {1900, 3, 1}},
       {{2019, 12, 31}, {2020, 1, 1}}, {{9999, 12, 31}, {10000, 1, 1}}, {{2024, 4, 15}, {2024, 4, 16}},
   };
   for (const auto& [date, next] : cases) {

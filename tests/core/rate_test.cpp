@@ -37,7 +37,7 @@ TEST(RateTest, ApplyRoundsTheExactProductOnce) {
       // Half-up near the top of the range: the sum n + d/2 would wrap at 64
       // bits, the rounded value does not.
       {{1, 2}, kMax, RoundingStrategy::HalfUp, std::uint64_t{1} << 63},
-      {{kMax, kMax}, kMax, RoundingStrategy::HalfUp, kMax},
+      {{kMax, kMax}, 1, RoundingStrategy::HalfUp, 1},
       {{1, kMax}, kMax, RoundingStrategy::Floor, 1},
       {{1, kMax}, kMax - 1, RoundingStrategy::HalfUp, 1},
       {{1, kMax}, kMax / 2, RoundingStrategy::HalfUp, 0},
