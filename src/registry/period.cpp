@@ -13,37 +13,28 @@ std::optional<std::string> standard_next_day_text(std::string_view end) {
   return date->next_day().to_date_str();
 }
 
-core::TavroError invalid_date_format(std::string_view domain, std::string_view end) {
-  return core::RegistryError{core::RegistryError::InvalidDateFormat{std::string(domain), std::string(end)}};
-}
-
 core::Result<void> check_periods(std::string_view domain, std::vector<const PeriodDates*> periods,
                                  const EndDateReading& reading) {
   // std::string_view orders byte-wise on unsigned values, a prefix first.
   std::stable_sort(periods.begin(), periods.end(), [](const PeriodDates* a, const PeriodDates* b) {
     return a->effective_from < b->effective_from;
   });
-  auto overlap = [&](std::string_view from, std::string_view until) {
-    return core::fail(core::RegistryError{
-        core::RegistryError::PeriodOverlap{std::string(domain), std::string(from), std::string(until)}});
-  };
   for (std::size_t i = 1; i < periods.size(); ++i) {
     const PeriodDates& earlier = *periods[i - 1];
     const PeriodDates& later = *periods[i];
     if (!earlier.effective_until) {
-      return overlap(later.effective_from, "open-ended");
+      return core::fail(period_overlap(domain, later.effective_from, "open-ended"));
     }
     const std::string_view end = *earlier.effective_until;
     if (end >= later.effective_from) {
-      return overlap(later.effective_from, end);
+      return core::fail(period_overlap(domain, later.effective_from, end));
     }
     const auto next_start = reading.next_day_text(end);
     if (!next_start) {
       return core::fail(reading.unreadable(domain, end));
     }
     if (*next_start != later.effective_from) {
-      return core::fail(core::RegistryError{core::RegistryError::PeriodGap{
-          std::string(domain), std::string(end), std::string(later.effective_from)}});
+      return core::fail(period_gap(domain, end, later.effective_from));
     }
   }
   return {};

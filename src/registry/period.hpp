@@ -8,6 +8,7 @@
 
 #include "core/error.hpp"
 #include "core/types/date.hpp"
+#include "registry/errors.hpp"
 #include "registry/schema_common.hpp"
 
 namespace tavro::registry {
@@ -22,7 +23,6 @@ struct EndDateReading {
 };
 
 [[nodiscard]] std::optional<std::string> standard_next_day_text(std::string_view end);
-[[nodiscard]] core::TavroError invalid_date_format(std::string_view domain, std::string_view end);
 
 inline constexpr EndDateReading kStandardEndDate{&standard_next_day_text, &invalid_date_format};
 

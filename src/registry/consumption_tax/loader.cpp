@@ -4,6 +4,7 @@
 
 #include "registry/builtin.hpp"
 #include "registry/consumption_tax/schema.hpp"
+#include "registry/errors.hpp"
 #include "registry/json/document.hpp"
 #include "registry/period.hpp"
 
@@ -32,8 +33,7 @@ core::Result<core::ConsumptionTaxParams> load(core::LegalDate date, json::Source
       zero = "reduced_rate";
     }
     if (zero != nullptr) {
-      return core::fail(core::RegistryError{core::RegistryError::ZeroDenominator{
-          fmt::format("{}/history[{}]/{}.denom", document->domain, i, zero)}});
+      return core::fail(zero_denominator(fmt::format("{}/history[{}]/{}.denom", document->domain, i, zero)));
     }
   }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/error.hpp"
+#include "registry/errors.hpp"
 #include "registry/json/schema.hpp"
 #include "registry/json/value.hpp"
 
@@ -14,19 +15,15 @@ namespace tavro::registry::json {
 // relative path. T borrows its strings from `parser`.
 template <Record T>
 [[nodiscard]] core::Result<T> read_document(Parser& parser, Source source, std::string_view document_path) {
-  auto parse_error = [&](std::string cause) {
-    return core::fail(
-        core::RegistryError{core::RegistryError::ParseError{std::string(document_path), std::move(cause)}});
-  };
   Value root;
   std::string cause;
   if (!parser.parse(source, root, cause)) {
-    return parse_error(std::move(cause));
+    return core::fail(parse_error(document_path, std::move(cause)));
   }
   T document{};
   Reader reader;
   if (!read(root, document, Path{}, reader)) {
-    return parse_error(reader.take_cause());
+    return core::fail(parse_error(document_path, reader.take_cause()));
   }
   return document;
 }
