@@ -17,14 +17,6 @@ using Amount = std::uint64_t;
   return sum;
 }
 
-[[nodiscard]] constexpr std::optional<Amount> checked_sub(Amount a, Amount b) noexcept {
-  Amount difference = 0;
-  if (__builtin_sub_overflow(a, b, &difference)) {
-    return std::nullopt;
-  }
-  return difference;
-}
-
 [[nodiscard]] constexpr std::optional<Amount> checked_mul(Amount a, Amount b) noexcept {
   Amount product = 0;
   if (__builtin_mul_overflow(a, b, &product)) {

@@ -59,10 +59,6 @@ std::uint64_t Value::unsigned_integer() const noexcept {
   return element.get_uint64().value_unsafe();
 }
 
-std::int64_t Value::negative_integer() const noexcept {
-  return ValueAccess::get(*this).get_int64().value_unsafe();
-}
-
 bool Value::boolean() const noexcept { return ValueAccess::get(*this).get_bool().value_unsafe(); }
 
 std::size_t Value::size() const noexcept {

@@ -58,7 +58,6 @@ class Value {
   // Each accessor requires the matching kind.
   [[nodiscard]] std::string_view string() const noexcept;
   [[nodiscard]] std::uint64_t unsigned_integer() const noexcept;
-  [[nodiscard]] std::int64_t negative_integer() const noexcept;
   [[nodiscard]] bool boolean() const noexcept;
   // Elements of an array or members of an object.
   [[nodiscard]] std::size_t size() const noexcept;
