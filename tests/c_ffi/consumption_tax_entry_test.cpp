@@ -12,6 +12,15 @@ namespace {
 
 constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
 
+// The calculation's own arguments, one table row each.
+struct Arguments {
+  std::uint64_t amount;
+  std::uint16_t year;
+  std::uint8_t month;
+  std::uint8_t day;
+  std::int32_t reduced;
+};
+
 // A record and a buffer filled with a marker byte, so that any write the call
 // was not allowed to make shows.
 struct Call {
@@ -28,6 +37,8 @@ struct Call {
                    std::int32_t reduced, std::int32_t length = 512) {
     return tavro_calc_consumption_tax(amount, year, month, day, reduced, &result, buffer.data(), length);
   }
+
+  std::int32_t run(const Arguments& a) { return run(a.amount, a.year, a.month, a.day, a.reduced); }
 
   [[nodiscard]] bool result_untouched() const {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&result);
@@ -53,29 +64,25 @@ TEST(ConsumptionTaxEntryTest, VersionIsFour) { EXPECT_EQ(tavro_c_ffi_version(), 
 
 TEST(ConsumptionTaxEntryTest, WritesTheRecordOnSuccessAndLeavesTheBufferAlone) {
   struct Case {
-    std::uint64_t amount;
-    std::uint16_t year;
-    std::uint8_t month;
-    std::uint8_t day;
-    std::int32_t reduced;
+    Arguments arguments;
     TavroConsumptionTaxResult expected;
   };
   const Case cases[] = {
-      {1000, 2024, 1, 1, 0, {100, 1100, 1000, 10, 100, 0}},
-      {1000, 2024, 1, 1, 1, {80, 1080, 1000, 8, 100, 1}},
-      {1000, 2024, 1, 1, -1, {80, 1080, 1000, 8, 100, 1}},  // any non-zero flag is set
-      {999, 2024, 1, 1, 1, {79, 1078, 999, 8, 100, 1}},
-      {1000, 2019, 10, 1, 0, {100, 1100, 1000, 10, 100, 0}},
-      {1000, 2019, 9, 30, 0, {80, 1080, 1000, 8, 100, 0}},
-      {1000, 1997, 4, 1, 0, {50, 1050, 1000, 5, 100, 0}},
-      {1000, 1997, 3, 31, 0, {30, 1030, 1000, 3, 100, 0}},
-      {1000, 1989, 3, 31, 0, {0, 1000, 1000, 0, 1, 0}},
-      {kMax, 1900, 1, 1, 0, {0, kMax, kMax, 0, 1, 0}},
-      {0, 2024, 1, 1, 0, {0, 0, 0, 10, 100, 0}},
+      {{1000, 2024, 1, 1, 0}, {100, 1100, 1000, 10, 100, 0}},
+      {{1000, 2024, 1, 1, 1}, {80, 1080, 1000, 8, 100, 1}},
+      {{1000, 2024, 1, 1, -1}, {80, 1080, 1000, 8, 100, 1}},  // any non-zero flag is set
+      {{999, 2024, 1, 1, 1}, {79, 1078, 999, 8, 100, 1}},
+      {{1000, 2019, 10, 1, 0}, {100, 1100, 1000, 10, 100, 0}},
+      {{1000, 2019, 9, 30, 0}, {80, 1080, 1000, 8, 100, 0}},
+      {{1000, 1997, 4, 1, 0}, {50, 1050, 1000, 5, 100, 0}},
+      {{1000, 1997, 3, 31, 0}, {30, 1030, 1000, 3, 100, 0}},
+      {{1000, 1989, 3, 31, 0}, {0, 1000, 1000, 0, 1, 0}},
+      {{kMax, 1900, 1, 1, 0}, {0, kMax, kMax, 0, 1, 0}},
+      {{0, 2024, 1, 1, 0}, {0, 0, 0, 10, 100, 0}},
   };
   for (const auto& c : cases) {
     Call call;
-    ASSERT_EQ(call.run(c.amount, c.year, c.month, c.day, c.reduced), 0) << call.text();
+    ASSERT_EQ(call.run(c.arguments), 0) << call.text();
     EXPECT_EQ(call.result.tax_amount, c.expected.tax_amount);
     EXPECT_EQ(call.result.amount_with_tax, c.expected.amount_with_tax);
     EXPECT_EQ(call.result.amount_without_tax, c.expected.amount_without_tax);
@@ -88,26 +95,22 @@ TEST(ConsumptionTaxEntryTest, WritesTheRecordOnSuccessAndLeavesTheBufferAlone) {
 
 TEST(ConsumptionTaxEntryTest, ReportsFailuresAsTextAndLeavesTheRecordAlone) {
   struct Case {
-    std::uint64_t amount;
-    std::uint16_t year;
-    std::uint8_t month;
-    std::uint8_t day;
-    std::int32_t reduced;
+    Arguments arguments;
     const char* text;
   };
   const Case cases[] = {
-      {1000, 2023, 2, 30, 0,
+      {{1000, 2023, 2, 30, 0},
        "無効な日付です: date=2023-02-30, reason=指定された月の日数を超えています: max_day=28"},
-      {1000, 0, 0, 0, 0, "無効な日付です: date=0000-00-00, reason=年は1以上を指定してください"},
-      {1000, 2019, 9, 30, 1,
+      {{1000, 0, 0, 0, 0}, "無効な日付です: date=0000-00-00, reason=年は1以上を指定してください"},
+      {{1000, 2019, 9, 30, 1},
        "このコンテキストにポリシーを適用できません: "
        "軽減税率フラグが指定されましたが、対象日(2019-09-30)の消費税パラメータに軽減税率が存在しません"},
-      {kMax, 2024, 1, 1, 0,
+      {{kMax, 2024, 1, 1, 0},
        "計算中に整数オーバーフローが発生しました: step=rate_apply: 18446744073709551615 * 10"},
   };
   for (const auto& c : cases) {
     Call call;
-    ASSERT_EQ(call.run(c.amount, c.year, c.month, c.day, c.reduced), 1);
+    ASSERT_EQ(call.run(c.arguments), 1);
     EXPECT_EQ(call.text(), c.text);
     EXPECT_TRUE(call.result_untouched());
     EXPECT_TRUE(call.buffer_untouched_from(std::strlen(c.text) + 1));

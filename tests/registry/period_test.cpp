@@ -19,22 +19,15 @@ using tavro::core::RegistryError;
 using tavro::core::TavroError;
 using tavro::registry::check_periods;
 using tavro::registry::EndDateReading;
+using tavro::registry::period_dates;
 using tavro::registry::PeriodDates;
 using tavro::registry::select_period;
 
 constexpr std::optional<std::string_view> kOpen = std::nullopt;
 
-std::vector<const PeriodDates*> pointers(const std::vector<PeriodDates>& periods) {
-  std::vector<const PeriodDates*> out;
-  for (const auto& period : periods) {
-    out.push_back(&period);
-  }
-  return out;
-}
-
 std::string outcome(const std::vector<PeriodDates>& periods,
                     const EndDateReading& reading = tavro::registry::kStandardEndDate) {
-  const auto checked = check_periods("consumption_tax", pointers(periods), reading);
+  const auto checked = check_periods("consumption_tax", period_dates(periods), reading);
   return checked ? std::string("ok") : checked.error().render();
 }
 
@@ -223,7 +216,7 @@ TEST(SelectPeriod, TakesTheFirstCoveringPeriodInDocumentOrder) {
       {"1997-04-01", "2019-09-30"},
       {"2019-01-01", "2019-12-31"},
   };
-  const auto list = pointers(periods);
+  const auto list = period_dates(periods);
   const std::vector<std::pair<std::string_view, std::optional<std::size_t>>> cases = {
       {"1989-04-01", 1},  // first day included
       {"1997-03-31", 1},  // last day included
