@@ -1,8 +1,8 @@
 #pragma once
 
 // What every exported function shares: the argument check, the copy of an
-// error text into the caller's buffer, and the one place where nothing is
-// allowed to escape.
+// error text into the caller's buffer, the copy of a label into a char[64],
+// and the one place where nothing is allowed to escape.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +27,10 @@ inline constexpr std::int32_t kUnusableArguments = -1;
 // Copies the first min(size, length - 1) bytes of `text`, then a NUL.
 // `length` must be positive.
 void write_error_text(std::string_view text, char* buffer, std::int32_t length) noexcept;
+
+// Copies the first min(size, 63) bytes of `text` and a NUL right after them;
+// the bytes after that NUL are left as they were.
+void copy_label(std::string_view text, char (&label)[64]) noexcept;
 
 // Runs one calculation behind the C boundary: `compute` answers a
 // core::Result, `write` copies a success into the caller's record (and must
