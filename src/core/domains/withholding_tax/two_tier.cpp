@@ -1,0 +1,61 @@
+#include "core/domains/withholding_tax/two_tier.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace tavro::core {
+
+Result<Amount> apply_rate(Amount amount, const Rate& rate, const WithholdingTaxPolicy& policy) {
+  // Law data never carries a zero denominator; a rate built elsewhere is
+  // reported in this calculation's own terms.
+  if (rate.denom == 0) {
+    return overflow("withholding_tax_rate");
+  }
+  auto applied = rate.apply(amount, policy.tax_rounding());
+  if (!applied) {
+    return fail(std::move(applied).error());
+  }
+  return applied->whole;
+}
+
+Result<TwoTierTax> calculate_two_tier(Amount taxable_amount, const WithholdingTaxCategoryParams& rules,
+                                      const WithholdingTaxPolicy& policy) {
+  const Amount threshold = rules.threshold;
+  TwoTierTax tiers;
+
+  const Amount first = std::min(taxable_amount, threshold);
+  auto base_tax = apply_rate(first, rules.base_rate, policy);
+  if (!base_tax) {
+    return fail(std::move(base_tax).error());
+  }
+  tiers.steps.push_back(WithholdingTaxStep{
+      .label = fmt::format("{}円以下の部分", threshold),
+      .taxable_amount = first,
+      .rate = rules.base_rate,
+      .tax_amount = *base_tax,
+  });
+  tiers.total = *base_tax;
+
+  if (taxable_amount > threshold) {
+    const Amount excess = taxable_amount - threshold;
+    auto excess_tax = apply_rate(excess, rules.excess_rate, policy);
+    if (!excess_tax) {
+      return fail(std::move(excess_tax).error());
+    }
+    const auto total = checked_add(*base_tax, *excess_tax);
+    if (!total) {
+      return overflow("withholding_tax_total");
+    }
+    tiers.steps.push_back(WithholdingTaxStep{
+        .label = fmt::format("{}円超の部分", threshold),
+        .taxable_amount = excess,
+        .rate = rules.excess_rate,
+        .tax_amount = *excess_tax,
+    });
+    tiers.total = *total;
+  }
+  return tiers;
+}
+
+}  // namespace tavro::core
