@@ -16,10 +16,15 @@ struct BuiltinDocument {
 namespace data {
 // Exact document texts, each followed in memory by zero padding (embed.cmake).
 extern const std::string_view consumption_tax_json;
+extern const std::string_view withholding_tax_json;
 }  // namespace data
 
 inline BuiltinDocument consumption_tax_document() {
   return {"consumption_tax/consumption_tax.json", {data::consumption_tax_json, true}};
+}
+
+inline BuiltinDocument withholding_tax_document() {
+  return {"withholding_tax/withholding_tax.json", {data::withholding_tax_json, true}};
 }
 
 }  // namespace tavro::registry
