@@ -72,6 +72,59 @@ TAVRO_API int32_t tavro_calc_consumption_tax(uint64_t amount, uint16_t year, uin
                                              int32_t apply_reduced_rate, TavroConsumptionTaxResult* result,
                                              char* error_buffer, int32_t error_buffer_length);
 
+/* ---- Withholding tax on fees paid to individuals (源泉徴収税額) ---- */
+
+/* Category codes of tavro_calc_withholding_tax. */
+#define TAVRO_WITHHOLDING_MANUSCRIPT_AND_LECTURE 1 /* 原稿料・講演料等 */
+#define TAVRO_WITHHOLDING_PROFESSIONAL_FEE 2       /* 税理士等の報酬・料金 */
+#define TAVRO_WITHHOLDING_EXCLUSIVE_CONTRACT_FEE 3 /* 専属契約金 */
+
+/* One tier of a withholding tax breakdown. */
+typedef struct TavroWithholdingTaxStep {
+  char label[64];          /* "1000000円以下の部分" or "1000000円超の部分" */
+  uint64_t taxable_amount; /* part of the taxable amount in this tier, yen */
+  uint64_t rate_numer;     /* rate of the tier, as in the law data (not reduced) */
+  uint64_t rate_denom;
+  uint64_t tax_amount; /* tax of this tier, yen, rounded on its own */
+} TavroWithholdingTaxStep;
+
+/* Result of tavro_calc_withholding_tax. */
+typedef struct TavroWithholdingTaxResult {
+  uint64_t payment_amount;                     /* the payment passed in */
+  uint64_t taxable_payment_amount;             /* payment minus the separated consumption tax */
+  uint64_t withholding_tax_amount;             /* tax withheld: the sum of the steps' taxes */
+  uint64_t net_payment_amount;                 /* payment minus the tax withheld */
+  uint32_t category;                           /* the category code passed in, 1 to 3 */
+  uint32_t submission_prize_exemption_applied; /* 1 when the prize exemption applied, else 0 */
+  TavroWithholdingTaxStep steps[8];            /* the first step_count elements are written */
+  uint32_t step_count; /* 0 (nothing taxed), 1, or 2 when the amount passes the threshold */
+} TavroWithholdingTaxResult;
+
+/*
+ * Income tax withheld from a fee paid to an individual on the given date
+ * (periods from 2013-01-01 to 2037-12-31). `payment_amount` is the total
+ * paid; `separated_consumption_tax_amount` is the consumption tax stated
+ * separately within it (0 when none), which is taken out before the tax is
+ * computed. `category` is one of the TAVRO_WITHHOLDING_* codes. The taxable
+ * amount is taxed at 10.21 % up to 1,000,000 yen and at 20.42 % above it,
+ * each tier rounded down on its own. With `is_submission_prize` non-zero, a
+ * manuscript and lecture payment that is prize money for a submitted work
+ * is exempt when its taxable amount is at most 50,000 yen (no steps, tax 0).
+ *
+ * OUT: *result on status 0 only; steps beyond step_count and the label bytes
+ * after each label's NUL are left as they were.
+ * Status 1 (message in error_buffer) for an unknown category code (reported
+ * before the date is looked at), an impossible date, a date outside the
+ * periods of law, a separated consumption tax above the payment, or a
+ * taxable amount so large that a tier's tax cannot be formed in 64 bits.
+ * Status -1 when result or error_buffer is NULL or error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_withholding_tax(uint64_t payment_amount,
+                                             uint64_t separated_consumption_tax_amount, uint16_t year,
+                                             uint8_t month, uint8_t day, uint32_t category,
+                                             int32_t is_submission_prize, TavroWithholdingTaxResult* result,
+                                             char* error_buffer, int32_t error_buffer_length);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

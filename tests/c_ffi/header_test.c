@@ -17,6 +17,22 @@ _Static_assert(offsetof(TavroConsumptionTaxResult, applied_rate_denom) == 32, "l
 _Static_assert(offsetof(TavroConsumptionTaxResult, is_reduced_rate) == 40, "layout");
 _Static_assert(sizeof(TavroConsumptionTaxResult) == 48, "layout");
 
+_Static_assert(offsetof(TavroWithholdingTaxStep, label) == 0, "layout");
+_Static_assert(offsetof(TavroWithholdingTaxStep, taxable_amount) == 64, "layout");
+_Static_assert(offsetof(TavroWithholdingTaxStep, rate_numer) == 72, "layout");
+_Static_assert(offsetof(TavroWithholdingTaxStep, rate_denom) == 80, "layout");
+_Static_assert(offsetof(TavroWithholdingTaxStep, tax_amount) == 88, "layout");
+_Static_assert(sizeof(TavroWithholdingTaxStep) == 96, "layout");
+_Static_assert(offsetof(TavroWithholdingTaxResult, payment_amount) == 0, "layout");
+_Static_assert(offsetof(TavroWithholdingTaxResult, taxable_payment_amount) == 8, "layout");
+_Static_assert(offsetof(TavroWithholdingTaxResult, withholding_tax_amount) == 16, "layout");
+_Static_assert(offsetof(TavroWithholdingTaxResult, net_payment_amount) == 24, "layout");
+_Static_assert(offsetof(TavroWithholdingTaxResult, category) == 32, "layout");
+_Static_assert(offsetof(TavroWithholdingTaxResult, submission_prize_exemption_applied) == 36, "layout");
+_Static_assert(offsetof(TavroWithholdingTaxResult, steps) == 40, "layout");
+_Static_assert(offsetof(TavroWithholdingTaxResult, step_count) == 808, "layout");
+_Static_assert(sizeof(TavroWithholdingTaxResult) == 816, "layout");
+
 static int failures = 0;
 
 static void check(int condition, const char* what) {
@@ -24,6 +40,29 @@ static void check(int condition, const char* what) {
     fprintf(stderr, "FAILED: %s\n", what);
     ++failures;
   }
+}
+
+static void withholding_tax_checks(void) {
+  TavroWithholdingTaxResult result;
+  char error[128];
+  check(tavro_calc_withholding_tax(2000000, 0, 2024, 6, 1, TAVRO_WITHHOLDING_PROFESSIONAL_FEE, 0, &result,
+                                   error, (int32_t)sizeof error) == 0,
+        "withholding: status 0");
+  check(result.payment_amount == 2000000 && result.taxable_payment_amount == 2000000 &&
+            result.withholding_tax_amount == 306300 && result.net_payment_amount == 1693700 &&
+            result.category == 2 && result.submission_prize_exemption_applied == 0 && result.step_count == 2,
+        "withholding: record");
+  check(strcmp(result.steps[0].label, "1000000円以下の部分") == 0 &&
+            result.steps[0].taxable_amount == 1000000 && result.steps[0].rate_numer == 1021 &&
+            result.steps[0].rate_denom == 10000 && result.steps[0].tax_amount == 102100,
+        "withholding: first step");
+  check(strcmp(result.steps[1].label, "1000000円超の部分") == 0 &&
+            result.steps[1].taxable_amount == 1000000 && result.steps[1].rate_numer == 2042 &&
+            result.steps[1].rate_denom == 10000 && result.steps[1].tax_amount == 204200,
+        "withholding: second step");
+  check(tavro_calc_withholding_tax(1000, 0, 2023, 2, 30, 0, 0, &result, error, (int32_t)sizeof error) == 1 &&
+            strcmp(error, "源泉徴収入力が無効です: field=category, reason=未知のカテゴリコードです: 0") == 0,
+        "withholding: category code before the date");
 }
 
 int main(void) {
@@ -45,6 +84,8 @@ int main(void) {
           strcmp(error,
                  "無効な日付です: date=2023-02-30, reason=指定された月の日数を超えています: max_day=28") == 0,
       "invalid date text");
+
+  withholding_tax_checks();
 
   if (failures == 0) {
     printf("C header test: all checks passed\n");
