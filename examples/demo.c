@@ -23,11 +23,43 @@ static void consumption_tax(const char* title, uint64_t amount, uint16_t year, u
   }
 }
 
+static void withholding_tax(const char* title, uint64_t payment, uint64_t separated, uint16_t year,
+                            uint8_t month, uint8_t day, uint32_t category, int32_t prize) {
+  TavroWithholdingTaxResult result;
+  char error[256];
+  printf("%s\n", title);
+  printf("  源泉徴収  payment=%" PRIu64 "  consumption tax=%" PRIu64
+         "  date=%04u-%02u-%02u  category=%u  prize=%d\n",
+         payment, separated, year, month, day, category, prize);
+  const int32_t status = tavro_calc_withholding_tax(payment, separated, year, month, day, category, prize,
+                                                    &result, error, (int32_t)sizeof error);
+  if (status != 0) {
+    printf("  status %d: %s\n\n", status, error);
+    return;
+  }
+  for (uint32_t i = 0; i < result.step_count; ++i) {
+    const TavroWithholdingTaxStep* step = &result.steps[i];
+    printf("  %s: %" PRIu64 " x %" PRIu64 "/%" PRIu64 " = %" PRIu64 "\n", step->label, step->taxable_amount,
+           step->rate_numer, step->rate_denom, step->tax_amount);
+  }
+  if (result.submission_prize_exemption_applied) {
+    printf("  懸賞の賞金: exempt\n");
+  }
+  printf("  taxable %" PRIu64 " yen, tax %" PRIu64 " yen, paid out %" PRIu64 " yen\n\n",
+         result.taxable_payment_amount, result.withholding_tax_amount, result.net_payment_amount);
+}
+
 int main(void) {
   printf("tavro C interface version %u\n\n", tavro_c_ffi_version());
   consumption_tax("Standard rate today", 12345, 2024, 4, 1, 0);
   consumption_tax("Reduced rate (food and drink) today", 12345, 2024, 4, 1, 1);
   consumption_tax("Before the 2019 rise", 12345, 2019, 9, 30, 0);
   consumption_tax("Reduced rate asked before it existed (an error)", 12345, 2019, 9, 30, 1);
+  withholding_tax("Professional fee above 1,000,000 yen: two tiers", 2200000, 200000, 2024, 6, 1,
+                  TAVRO_WITHHOLDING_PROFESSIONAL_FEE, 0);
+  withholding_tax("Lecture fee", 123456, 0, 2024, 6, 1, TAVRO_WITHHOLDING_MANUSCRIPT_AND_LECTURE, 0);
+  withholding_tax("Prize money for a submitted work, up to 50,000 yen", 50000, 0, 2024, 6, 1,
+                  TAVRO_WITHHOLDING_MANUSCRIPT_AND_LECTURE, 1);
+  withholding_tax("Unknown category code (an error)", 50000, 0, 2024, 6, 1, 9, 0);
   return 0;
 }
