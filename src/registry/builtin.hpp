@@ -17,6 +17,7 @@ namespace data {
 // Exact document texts, each followed in memory by zero padding (embed.cmake).
 extern const std::string_view consumption_tax_json;
 extern const std::string_view withholding_tax_json;
+extern const std::string_view income_tax_json;
 }  // namespace data
 
 inline BuiltinDocument consumption_tax_document() {
@@ -25,6 +26,10 @@ inline BuiltinDocument consumption_tax_document() {
 
 inline BuiltinDocument withholding_tax_document() {
   return {"withholding_tax/withholding_tax.json", {data::withholding_tax_json, true}};
+}
+
+inline BuiltinDocument income_tax_document() {
+  return {"income_tax/income_tax.json", {data::income_tax_json, true}};
 }
 
 }  // namespace tavro::registry

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/domains/income_tax/params.hpp"
+#include "core/error.hpp"
+#include "core/types/date.hpp"
+
+namespace tavro::registry {
+
+// The income tax table in force on `date`, from the built-in document, with
+// the reconstruction tax rate where the period has one. A date no period
+// covers (before 1989) is a DateOutOfRange.
+[[nodiscard]] core::Result<core::IncomeTaxParams> load_income_tax_params(core::LegalDate date);
+
+// The same, reading `json` in place of the built-in document.
+[[nodiscard]] core::Result<core::IncomeTaxParams> load_income_tax_params_from_text(std::string_view json,
+                                                                                   core::LegalDate date);
+
+}  // namespace tavro::registry
