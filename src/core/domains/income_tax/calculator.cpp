@@ -1,0 +1,113 @@
+#include "core/domains/income_tax/calculator.hpp"
+
+#include <fmt/format.h>
+
+#include "core/domains/income_tax/policy.hpp"
+
+namespace tavro::core {
+
+namespace {
+
+const IncomeTaxBracket* find_bracket(const IncomeTaxParams& params, Amount income) {
+  for (const IncomeTaxBracket& bracket : params.brackets) {
+    if (bracket.income_from <= income &&
+        (!bracket.income_to_inclusive || income <= *bracket.income_to_inclusive)) {
+      return &bracket;
+    }
+  }
+  return nullptr;
+}
+
+Result<Amount> reconstruction_tax(const IncomeTaxParams& params, const IncomeTaxPolicy& policy, Amount base) {
+  if (!params.reconstruction_tax) {
+    return fail(
+        TavroError::PolicyNotApplicable{"ApplyReconstructionTaxフラグが指定されましたが、パラメータセットに復"
+                                        "興特別所得税データが含まれていません"});
+  }
+  const Rate& rate = params.reconstruction_tax->rate;
+  if (rate.denom == 0) {
+    return overflow("reconstruction_tax_rate");
+  }
+  const RoundingStrategy rounding = policy.reconstruction_rounding();
+  auto applied = rate.apply(base, rounding);
+  if (!applied) {
+    return fail(std::move(applied).error());
+  }
+  return applied->finalize(rounding);
+}
+
+}  // namespace
+
+Result<IncomeTaxResult> calculate_income_tax(const IncomeTaxContext& context, const IncomeTaxParams& params) {
+  return calculate_income_tax_inner(context.taxable_income, context.date, context.flags, *context.policy,
+                                    params);
+}
+
+Result<IncomeTaxResult> calculate_income_tax_inner(Amount taxable_income, const LegalDate& date,
+                                                   const IncomeTaxFlags& flags, const IncomeTaxPolicy& policy,
+                                                   const IncomeTaxParams& params) {
+  if (auto valid = date.validate(); !valid) {
+    return fail(std::move(valid).error());
+  }
+  const RoundingStrategy bracket_rounding = policy.bracket_rounding();
+
+  // No income, no tax: no bracket is looked for and no reconstruction tax
+  // is asked about.
+  if (taxable_income == 0) {
+    return IncomeTaxResult{.steps = {}, .flags = flags};
+  }
+
+  const IncomeTaxBracket* bracket = find_bracket(params, taxable_income);
+  if (bracket == nullptr) {
+    return fail(TavroError::PolicyNotApplicable{
+        fmt::format("課税所得金額 {}円 に対応する税率ブラケットが見つかりません", taxable_income)});
+  }
+  if (bracket->rate.denom == 0) {
+    return overflow("income_tax_rate");
+  }
+  auto product = bracket->rate.apply(taxable_income, bracket_rounding);
+  if (!product) {
+    return fail(std::move(product).error());
+  }
+  const Amount rounded = product->whole;
+  if (rounded < bracket->deduction) {
+    return overflow("base_tax_deduction");
+  }
+  const Amount base = rounded - bracket->deduction;
+
+  const bool applied = policy.should_apply_reconstruction_tax(date, flags);
+  Amount reconstruction = 0;
+  if (applied) {
+    auto levied = reconstruction_tax(params, policy, base);
+    if (!levied) {
+      return fail(std::move(levied).error());
+    }
+    reconstruction = *levied;
+  }
+
+  const auto sum = checked_add(base, reconstruction);
+  if (!sum) {
+    return overflow("total_tax");
+  }
+
+  IncomeTaxResult result{
+      .steps = {},
+      .flags = flags,
+      .base_tax_amount = base,
+      .reconstruction_tax_amount = reconstruction,
+      // Tax due is rounded down to whole hundreds of yen; base and
+      // reconstruction tax keep their exact values.
+      .total_tax_amount = *sum / 100 * 100,
+      .reconstruction_tax_applied = applied,
+  };
+  result.steps.push_back(IncomeTaxStep{
+      .label = bracket->label,
+      .taxable_income = taxable_income,
+      .rate = bracket->rate,
+      .deduction = bracket->deduction,
+      .tax_amount = base,
+  });
+  return result;
+}
+
+}  // namespace tavro::core

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/flag_set.hpp"
+#include "core/types/amount.hpp"
+#include "core/types/date.hpp"
+
+namespace tavro::core {
+
+enum class IncomeTaxFlag : std::uint8_t {
+  ApplyReconstructionTax = 0,  // levy the special reconstruction income tax where the date allows it
+};
+
+using IncomeTaxFlags = FlagSet<IncomeTaxFlag>;
+
+class IncomeTaxPolicy;
+
+// The caller's facts about one taxable income.
+struct IncomeTaxContext {
+  IncomeTaxFlags flags;
+  std::unique_ptr<const IncomeTaxPolicy> policy;
+  Amount taxable_income = 0;  // 課税所得金額, used as given (not rounded here)
+  LegalDate date;
+};
+
+}  // namespace tavro::core
