@@ -124,6 +124,47 @@ TAVRO_API int32_t tavro_calc_withholding_tax(uint64_t payment_amount,
                                              uint8_t month, uint8_t day, uint32_t category,
                                              int32_t is_submission_prize, TavroWithholdingTaxResult* result,
                                              char* error_buffer, int32_t error_buffer_length);
+/* One bracket step of an income tax breakdown. */
+typedef struct TavroIncomeTaxStep {
+  char label[64];          /* the bracket, such as 330万円超695万円以下: UTF-8, NUL-terminated */
+  uint64_t taxable_income; /* the income the bracket was applied to, yen */
+  uint64_t rate_numer;     /* the bracket's rate, as in the law data (not reduced) */
+  uint64_t rate_denom;
+  uint64_t deduction;  /* the bracket's quick-calculation deduction, yen */
+  uint64_t tax_amount; /* taxable_income * rate, rounded down, minus deduction */
+} TavroIncomeTaxStep;
+
+/* Result of tavro_calc_income_tax. */
+typedef struct TavroIncomeTaxResult {
+  uint64_t base_tax_amount;            /* income tax before the reconstruction tax (基準所得税額) */
+  uint64_t reconstruction_tax_amount;  /* special reconstruction income tax, 0 when not levied */
+  uint64_t total_tax_amount;           /* the two summed, rounded down to a multiple of 100 yen */
+  uint32_t reconstruction_tax_applied; /* 1 when the reconstruction tax was levied, else 0 */
+  TavroIncomeTaxStep steps[8];         /* the first step_count entries are written */
+  uint32_t step_count;                 /* 1, or 0 for a taxable income of 0 */
+} TavroIncomeTaxResult;
+
+/*
+ * Income tax (所得税) on `taxable_income` on the given date: the bracket the
+ * income falls in, taxed as income * rate - deduction (fractions of a yen
+ * dropped), with the law of the date: brackets of 1989, 1995, 1999, 2007 and
+ * 2015. When `apply_reconstruction_tax` is non-zero and the year lies in 2013
+ * to 2037, the special reconstruction income tax (復興特別所得税, 2.1 % of the
+ * income tax, fractions of a yen dropped) is added; in other years the flag
+ * is ignored. Only the total is rounded down to a multiple of 100 yen. The
+ * income is taxed as given; round it down to 1,000 yen first if it is not.
+ *
+ * OUT: *result on status 0 only. steps[0] describes the bracket applied;
+ * for a taxable income of 0 nothing is taxed, step_count is 0 and no step is
+ * written. Steps beyond step_count, and label bytes after their NUL, are left
+ * as they were.
+ * Status 1 (message in error_buffer) for an impossible date, a date before
+ * 1989-01-01, or an income so large that income * rate leaves 64 bits.
+ * Status -1 when result or error_buffer is NULL or error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_income_tax(uint64_t taxable_income, uint16_t year, uint8_t month, uint8_t day,
+                                        int32_t apply_reconstruction_tax, TavroIncomeTaxResult* result,
+                                        char* error_buffer, int32_t error_buffer_length);
 
 #ifdef __cplusplus
 } /* extern "C" */

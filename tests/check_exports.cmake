@@ -3,6 +3,7 @@ set(expected
   tavro_c_ffi_version
   tavro_calc_consumption_tax
   tavro_calc_withholding_tax
+  tavro_calc_income_tax
 )
 execute_process(COMMAND nm -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE listing RESULT_VARIABLE status)

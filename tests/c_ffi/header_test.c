@@ -32,6 +32,21 @@ _Static_assert(offsetof(TavroWithholdingTaxResult, submission_prize_exemption_ap
 _Static_assert(offsetof(TavroWithholdingTaxResult, steps) == 40, "layout");
 _Static_assert(offsetof(TavroWithholdingTaxResult, step_count) == 808, "layout");
 _Static_assert(sizeof(TavroWithholdingTaxResult) == 816, "layout");
+_Static_assert(offsetof(TavroIncomeTaxStep, label) == 0, "layout");
+_Static_assert(offsetof(TavroIncomeTaxStep, taxable_income) == 64, "layout");
+_Static_assert(offsetof(TavroIncomeTaxStep, rate_numer) == 72, "layout");
+_Static_assert(offsetof(TavroIncomeTaxStep, rate_denom) == 80, "layout");
+_Static_assert(offsetof(TavroIncomeTaxStep, deduction) == 88, "layout");
+_Static_assert(offsetof(TavroIncomeTaxStep, tax_amount) == 96, "layout");
+_Static_assert(sizeof(TavroIncomeTaxStep) == 104, "layout");
+_Static_assert(offsetof(TavroIncomeTaxResult, base_tax_amount) == 0, "layout");
+_Static_assert(offsetof(TavroIncomeTaxResult, reconstruction_tax_amount) == 8, "layout");
+_Static_assert(offsetof(TavroIncomeTaxResult, total_tax_amount) == 16, "layout");
+_Static_assert(offsetof(TavroIncomeTaxResult, reconstruction_tax_applied) == 24, "layout");
+_Static_assert(offsetof(TavroIncomeTaxResult, steps) == 32, "layout");
+_Static_assert(sizeof(((TavroIncomeTaxResult*)0)->steps) == 8 * sizeof(TavroIncomeTaxStep), "layout");
+_Static_assert(offsetof(TavroIncomeTaxResult, step_count) == 864, "layout");
+_Static_assert(sizeof(TavroIncomeTaxResult) == 872, "layout");
 
 static int failures = 0;
 
@@ -86,6 +101,23 @@ int main(void) {
       "invalid date text");
 
   withholding_tax_checks();
+  {
+    TavroIncomeTaxResult income_tax;
+    check(tavro_calc_income_tax(5000000, 2024, 4, 1, 1, &income_tax, error, (int32_t)sizeof error) == 0,
+          "income tax status 0");
+    check(income_tax.base_tax_amount == 572500 && income_tax.reconstruction_tax_amount == 12022 &&
+              income_tax.total_tax_amount == 584500 && income_tax.reconstruction_tax_applied == 1 &&
+              income_tax.step_count == 1,
+          "income tax amounts");
+    check(strcmp(income_tax.steps[0].label, "330万円超695万円以下") == 0 &&
+              income_tax.steps[0].taxable_income == 5000000 && income_tax.steps[0].rate_numer == 20 &&
+              income_tax.steps[0].rate_denom == 100 && income_tax.steps[0].deduction == 427500 &&
+              income_tax.steps[0].tax_amount == 572500,
+          "income tax step");
+    check(tavro_calc_income_tax(5000000, 1988, 12, 31, 0, &income_tax, error, (int32_t)sizeof error) == 1 &&
+              strcmp(error, "指定した日付は法令の適用期間外です: date=1988-12-31") == 0,
+          "income tax date out of range text");
+  }
 
   if (failures == 0) {
     printf("C header test: all checks passed\n");
