@@ -49,6 +49,30 @@ static void withholding_tax(const char* title, uint64_t payment, uint64_t separa
          result.taxable_payment_amount, result.withholding_tax_amount, result.net_payment_amount);
 }
 
+static void income_tax(const char* title, uint64_t taxable_income, uint16_t year, uint8_t month, uint8_t day,
+                       int32_t reconstruction) {
+  TavroIncomeTaxResult result;
+  char error[256];
+  printf("%s\n", title);
+  printf("  所得税  taxable_income=%" PRIu64 "  date=%04u-%02u-%02u  reconstruction=%d\n", taxable_income,
+         year, month, day, reconstruction);
+  const int32_t status = tavro_calc_income_tax(taxable_income, year, month, day, reconstruction, &result,
+                                               error, (int32_t)sizeof error);
+  if (status != 0) {
+    printf("  status %d: %s\n\n", status, error);
+    return;
+  }
+  for (uint32_t i = 0; i < result.step_count; ++i) {
+    const TavroIncomeTaxStep* step = &result.steps[i];
+    printf("  bracket %s: %" PRIu64 " x %" PRIu64 "/%" PRIu64 " - %" PRIu64 " = %" PRIu64 " yen\n",
+           step->label, step->taxable_income, step->rate_numer, step->rate_denom, step->deduction,
+           step->tax_amount);
+  }
+  printf("  income tax %" PRIu64 " yen, reconstruction tax %" PRIu64 " yen%s\n", result.base_tax_amount,
+         result.reconstruction_tax_amount, result.reconstruction_tax_applied ? " (復興特別所得税)" : "");
+  printf("  total %" PRIu64 " yen (rounded down to 100 yen)\n\n", result.total_tax_amount);
+}
+
 int main(void) {
   printf("tavro C interface version %u\n\n", tavro_c_ffi_version());
   consumption_tax("Standard rate today", 12345, 2024, 4, 1, 0);
@@ -61,5 +85,8 @@ int main(void) {
   withholding_tax("Prize money for a submitted work, up to 50,000 yen", 50000, 0, 2024, 6, 1,
                   TAVRO_WITHHOLDING_MANUSCRIPT_AND_LECTURE, 1);
   withholding_tax("Unknown category code (an error)", 50000, 0, 2024, 6, 1, 9, 0);
+  income_tax("Income tax with the reconstruction tax", 5000000, 2024, 4, 1, 1);
+  income_tax("Income tax alone", 5000000, 2024, 4, 1, 0);
+  income_tax("Income tax before the first table (an error)", 5000000, 1988, 12, 31, 0);
   return 0;
 }

@@ -124,6 +124,7 @@ TAVRO_API int32_t tavro_calc_withholding_tax(uint64_t payment_amount,
                                              uint8_t month, uint8_t day, uint32_t category,
                                              int32_t is_submission_prize, TavroWithholdingTaxResult* result,
                                              char* error_buffer, int32_t error_buffer_length);
+
 /* One bracket step of an income tax breakdown. */
 typedef struct TavroIncomeTaxStep {
   char label[64];          /* the bracket, such as 330万円超695万円以下: UTF-8, NUL-terminated */
