@@ -60,15 +60,15 @@ Result<IncomeTaxResult> calculate(const IncomeTaxParams& params, Amount income, 
 }
 
 TEST(IncomeTaxTest, TaxesTheBracketAndAddsTheReconstructionTax) {
+  const IncomeTaxParams t2015 = since_2015();
+  const IncomeTaxParams t2007 = from_2007();
   struct Case {
     const char* name;
-    IncomeTaxParams params;
+    const IncomeTaxParams& params;
     Amount income;
     LegalDate date;
-    bool reconstruction;
-    std::string label;
-    Rate rate;
-    Amount deduction;
+    bool flag;
+    std::size_t bracket;  // index of the bracket expected in the step
     Amount base;
     Amount rec;
     Amount total;
@@ -76,184 +76,47 @@ TEST(IncomeTaxTest, TaxesTheBracketAndAddsTheReconstructionTax) {
   };
   const Case cases[] = {
       // 572500 × 21 / 1000 = 12022.5, floored; 584522 rounded down to 100.
-      {"with reconstruction",
-       since_2015(),
-       5000000,
-       {2024, 4, 1},
-       true,
-       "330万円超695万円以下",
-       {20, 100},
-       427500,
-       572500,
-       12022,
-       584500,
-       true},
-      {"without reconstruction",
-       since_2015(),
-       5000000,
-       {2024, 4, 1},
-       false,
-       "330万円超695万円以下",
-       {20, 100},
-       427500,
-       572500,
-       0,
-       572500,
-       false},
+      {"with reconstruction", t2015, 5000000, {2024, 4, 1}, true, 2, 572500, 12022, 584500, true},
+      {"without reconstruction", t2015, 5000000, {2024, 4, 1}, false, 2, 572500, 0, 572500, false},
       // 51 yen of tax is less than 100: the total is 0, the step is kept.
-      {"total below 100 yen",
-       since_2015(),
-       1000,
-       {2024, 4, 1},
-       true,
-       "195万円以下",
-       {5, 100},
-       0,
-       50,
-       1,
-       0,
-       true},
-      {"total already whole hundreds",
-       since_2015(),
-       2000000,
-       {2024, 4, 1},
-       false,
-       "195万円超330万円以下",
-       {10, 100},
-       97500,
-       102500,
-       0,
-       102500,
-       false},
+      {"total below 100 yen", t2015, 1000, {2024, 4, 1}, true, 0, 50, 1, 0, true},
+      {"total in whole hundreds", t2015, 2000000, {2024, 4, 1}, false, 1, 102500, 0, 102500, false},
       // The quick-calculation deduction makes both sides of a bound agree.
-      {"top of the first bracket",
-       since_2015(),
-       1950000,
-       {2024, 4, 1},
-       false,
-       "195万円以下",
-       {5, 100},
-       0,
-       97500,
-       0,
-       97500,
-       false},
-      {"bottom of the second bracket",
-       since_2015(),
-       1950001,
-       {2024, 4, 1},
-       false,
-       "195万円超330万円以下",
-       {10, 100},
-       97500,
-       97500,
-       0,
-       97500,
-       false},
-      {"open-ended top bracket",
-       since_2015(),
-       50000000,
-       {2024, 1, 1},
-       true,
-       "4000万円超",
-       {45, 100},
-       4796000,
-       17704000,
-       371784,
-       18075700,
-       true},
-      {"smallest income", since_2015(), 1, {2024, 1, 1}, true, "195万円以下", {5, 100}, 0, 0, 0, 0, true},
-      // The levy's years are the policy's: 2013 to 2037, both included.
-      {"first year of the levy",
-       since_2015(),
-       5000000,
-       {2013, 1, 1},
-       true,
-       "330万円超695万円以下",
-       {20, 100},
-       427500,
-       572500,
-       12022,
-       584500,
-       true},
-      {"last year of the levy",
-       since_2015(),
-       5000000,
-       {2037, 12, 31},
-       true,
-       "330万円超695万円以下",
-       {20, 100},
-       427500,
-       572500,
-       12022,
-       584500,
-       true},
-      {"after the levy, although the table has a rate",
-       since_2015(),
-       5000000,
-       {2038, 1, 1},
-       true,
-       "330万円超695万円以下",
-       {20, 100},
-       427500,
-       572500,
-       0,
-       572500,
-       false},
-      {"before the levy, although the table has no rate",
-       from_2007(),
-       5000000,
-       {2012, 12, 31},
-       true,
-       "330万円超695万円以下",
-       {20, 100},
-       427500,
-       572500,
-       0,
-       572500,
-       false},
-      {"2007 top bracket",
-       from_2007(),
-       50000000,
-       {2010, 6, 1},
-       false,
-       "1800万円超",
-       {40, 100},
-       2796000,
-       17204000,
-       0,
-       17204000,
-       false},
-      // The largest income whose product with 45 still fits in 64 bits.
-      {"largest income that fits",
-       since_2015(),
-       kMax / 45,
-       {2024, 1, 1},
-       false,
-       "4000万円超",
-       {45, 100},
-       4796000,
-       kMax / 45 * 45 / 100 - 4796000,
-       0,
-       (kMax / 45 * 45 / 100 - 4796000) / 100 * 100,
-       false},
+      {"top of a bracket", t2015, 1950000, {2024, 4, 1}, false, 0, 97500, 0, 97500, false},
+      {"bottom of the next", t2015, 1950001, {2024, 4, 1}, false, 1, 97500, 0, 97500, false},
+      {"open-ended bracket", t2015, 50000000, {2024, 1, 1}, true, 6, 17704000, 371784, 18075700, true},
+      {"smallest income", t2015, 1, {2024, 1, 1}, true, 0, 0, 0, 0, true},
+      // The levy's years are the policy's, 2013 to 2037, whatever the table
+      // carries.
+      {"first year of the levy", t2015, 5000000, {2013, 1, 1}, true, 2, 572500, 12022, 584500, true},
+      {"last year of the levy", t2015, 5000000, {2037, 12, 31}, true, 2, 572500, 12022, 584500, true},
+      {"after the levy", t2015, 5000000, {2038, 1, 1}, true, 2, 572500, 0, 572500, false},
+      {"before the levy, no rate", t2007, 5000000, {2012, 12, 31}, true, 2, 572500, 0, 572500, false},
+      {"2007 top bracket", t2007, 50000000, {2010, 6, 1}, false, 5, 17204000, 0, 17204000, false},
   };
   for (const auto& c : cases) {
-    const auto result = calculate(c.params, c.income, c.date, c.reconstruction);
+    const auto result = calculate(c.params, c.income, c.date, c.flag);
     ASSERT_TRUE(result) << c.name << ": " << result.error().render();
     EXPECT_EQ(result->base_tax_amount, c.base) << c.name;
     EXPECT_EQ(result->reconstruction_tax_amount, c.rec) << c.name;
     EXPECT_EQ(result->total_tax_amount, c.total) << c.name;
     EXPECT_EQ(result->reconstruction_tax_applied, c.applied) << c.name;
-    EXPECT_EQ(result->flags, flags_for(c.reconstruction)) << c.name;
+    EXPECT_EQ(result->flags, flags_for(c.flag)) << c.name;
     ASSERT_EQ(result->steps.size(), 1U) << c.name;
     const IncomeTaxStep& step = result->steps[0];
-    EXPECT_EQ(step.label, c.label) << c.name;
+    const IncomeTaxBracket& bracket = c.params.brackets[c.bracket];
+    EXPECT_EQ(step.label, bracket.label) << c.name;
     EXPECT_EQ(step.taxable_income, c.income) << c.name;
-    EXPECT_EQ(step.rate, c.rate) << c.name;
-    EXPECT_EQ(step.deduction, c.deduction) << c.name;
+    EXPECT_EQ(step.rate, bracket.rate) << c.name;
+    EXPECT_EQ(step.deduction, bracket.deduction) << c.name;
     EXPECT_EQ(step.tax_amount, c.base) << c.name;
   }
+
+  // The largest income whose product with 45 still fits in 64 bits.
+  const auto largest = calculate(t2015, kMax / 45, {2024, 1, 1}, false);
+  ASSERT_TRUE(largest) << largest.error().render();
+  EXPECT_EQ(largest->base_tax_amount, 184467440732299516U);  // 409927646082434480 × 45 / 100 − 4796000
+  EXPECT_EQ(largest->total_tax_amount, 184467440732299500U);
 }
 
 TEST(IncomeTaxTest, NoIncomeIsNoTaxWhateverTheTable) {
@@ -287,92 +150,62 @@ TEST(IncomeTaxTest, Failures) {
   const IncomeTaxParams doubling{{{"all", 0, kOpen, {1, 1}, 0}}, ReconstructionTaxParams{{1, 1}, 2013, 2037}};
   const IncomeTaxParams reconstruction_overflow{{{"all", 0, kOpen, {1, 1}, 0}},
                                                 ReconstructionTaxParams{{21, 1000}, 2013, 2037}};
-  struct Case {
-    const char* name;
-    IncomeTaxParams params;
+  const IncomeTaxParams t2015 = since_2015();
+  const IncomeTaxParams t2007 = from_2007();
+  struct Input {
+    const IncomeTaxParams& params;
     Amount income;
     LegalDate date;
-    bool reconstruction;
+    bool flag;
+  };
+  struct Case {
+    const char* name;
+    Input input;
     std::string message;
   };
+  const IncomeTaxParams none{};
   const Case cases[] = {
       {"invalid date, even for no income",
-       since_2015(),
-       0,
-       {2023, 2, 29},
-       true,
+       {t2015, 0, {2023, 2, 29}, true},
        "無効な日付です: date=2023-02-29, reason=指定された月の日数を超えています: max_day=28"},
       {"invalid date before an overflow",
-       since_2015(),
-       kMax,
-       {2024, 13, 1},
-       false,
+       {t2015, kMax, {2024, 13, 1}, false},
        "無効な日付です: date=2024-13-01, reason=月は1〜12で指定してください"},
       {"income times rate beyond 64 bits",
-       since_2015(),
-       kMax,
-       {2024, 1, 1},
-       false,
+       {t2015, kMax, {2024, 1, 1}, false},
        overflow("rate_apply: 18446744073709551615 * 45")},
       {"the smallest income whose product overflows",
-       since_2015(),
-       kMax / 45 + 1,
-       {2024, 1, 1},
-       true,
+       {t2015, kMax / 45 + 1, {2024, 1, 1}, true},
        overflow("rate_apply: 409927646082434481 * 45")},
       {"no bracket for the income",
-       gap_below,
-       999,
-       {2024, 1, 1},
-       false,
+       {gap_below, 999, {2024, 1, 1}, false},
        not_applicable("課税所得金額 999円 に対応する税率ブラケットが見つかりません")},
       {"no bracket at all",
-       IncomeTaxParams{},
-       5000000,
-       {2024, 1, 1},
-       false,
+       {none, 5000000, {2024, 1, 1}, false},
        not_applicable("課税所得金額 5000000円 に対応する税率ブラケットが見つかりません")},
       {"bracket denominator zero, before the product",
-       zero_denominator,
-       kMax,
-       {2024, 1, 1},
-       false,
+       {zero_denominator, kMax, {2024, 1, 1}, false},
        overflow("income_tax_rate")},
       {"deduction above the product",
-       deduction_too_large,
-       1999,
-       {2024, 1, 1},
-       false,
+       {deduction_too_large, 1999, {2024, 1, 1}, false},
        overflow("base_tax_deduction")},
       {"reconstruction asked where the table has none",
-       from_2007(),
-       5000000,
-       {2013, 1, 1},
-       true,
-       not_applicable("ApplyReconstructionTaxフラグが指定されましたが、パラメータセットに復興特別所得税データ"
-                      "が含まれてい"
-                      "ません")},
+       {t2007, 5000000, {2013, 1, 1}, true},
+       not_applicable(
+           "ApplyReconstructionTaxフラグが指定されましたが、パラメータセットに復興特別所得税データが"
+           "含まれていません")},
       {"reconstruction denominator zero",
-       reconstruction_zero,
-       5000000,
-       {2024, 1, 1},
-       true,
+       {reconstruction_zero, 5000000, {2024, 1, 1}, true},
        overflow("reconstruction_tax_rate")},
       {"reconstruction product beyond 64 bits",
-       reconstruction_overflow,
-       kMax,
-       {2024, 1, 1},
-       true,
+       {reconstruction_overflow, kMax, {2024, 1, 1}, true},
        overflow("rate_apply: 18446744073709551615 * 21")},
       {"base plus reconstruction beyond 64 bits",
-       doubling,
-       kMax / 2 + 1,
-       {2024, 1, 1},
-       true,
+       {doubling, kMax / 2 + 1, {2024, 1, 1}, true},
        overflow("total_tax")},
   };
   for (const auto& c : cases) {
-    const auto result = calculate(c.params, c.income, c.date, c.reconstruction);
+    const auto result = calculate(c.input.params, c.input.income, c.input.date, c.input.flag);
     ASSERT_FALSE(result) << c.name;
     EXPECT_EQ(result.error().render(), c.message) << c.name;
   }

@@ -282,7 +282,7 @@ TEST(IncomeTaxLoader, ZeroDenominatorIsReportedWithItsPathForEveryDate) {
       {"bracket before the reconstruction rate of the same period",
        edit(reconstruction_of_period_4, kForty, kFortyZero, 3),
        zero_denominator("income_tax/history[4]/brackets[5]/rate.denom")},
-      {"earlier period before a later bracket",
+      {"an earlier period before a later one",
        edit(edit(builtin(), kReconstructionRate, kReconstructionZero, 0), kForty, kFortyZero, 4),
        zero_denominator("income_tax/history[4]/reconstruction_tax/rate.denom")},
       {"first bracket of the first period",
