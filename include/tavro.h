@@ -166,6 +166,49 @@ typedef struct TavroIncomeTaxResult {
 TAVRO_API int32_t tavro_calc_income_tax(uint64_t taxable_income, uint16_t year, uint8_t month, uint8_t day,
                                         int32_t apply_reconstruction_tax, TavroIncomeTaxResult* result,
                                         char* error_buffer, int32_t error_buffer_length);
+/* One tier of a brokerage fee: the part of the price the tier holds and the
+ * fee on it. */
+typedef struct TavroBrokerageFeeStep {
+  char label[64];       /* the tier's label (tier1, tier2, tier3), NUL-terminated */
+  uint64_t base_amount; /* part of the price falling in the tier, yen */
+  uint64_t rate_numer;  /* the tier's rate, as in the law data (not reduced) */
+  uint64_t rate_denom;
+  uint64_t fee_amount; /* the tier's fee, yen, fraction dropped */
+} TavroBrokerageFeeStep;
+
+/* Result of tavro_calc_brokerage_fee. */
+typedef struct TavroBrokerageFeeResult {
+  uint64_t total_without_tax;        /* fee ceiling before consumption tax, yen */
+  uint64_t total_with_tax;           /* fee ceiling including consumption tax, yen */
+  uint64_t tax_amount;               /* consumption tax on the fee, yen */
+  uint32_t low_cost_special_applied; /* 1 when the low-cost vacant house special applied, else 0 */
+  TavroBrokerageFeeStep steps[8];    /* the tier steps; only the first step_count are written */
+  uint32_t step_count;               /* steps written, at most 8 (0 to 3 with the built-in law) */
+} TavroBrokerageFeeResult;
+
+/*
+ * Ceiling of a real-estate broker's fee for a sale at `price` (yen, before
+ * consumption tax) on the given date, from 1970-12-01 on: each tier's rate on
+ * the part of the price it holds (5 % up to 2,000,000 yen, 4 % up to
+ * 4,000,000, 3 % above), fractions of a yen dropped per tier. When
+ * `is_low_cost_vacant_house` is non-zero, a lower fee is raised to the
+ * low-cost vacant house ceiling of the date where that covers the sale: from
+ * 2018-01-01, 180,000 yen for a price up to 4,000,000, on the seller's side
+ * only (`is_seller` non-zero); from 2024-07-01, 300,000 yen for a price up to
+ * 8,000,000, on either side. A higher fee is never lowered, and
+ * low_cost_special_applied is 1 whenever the special covered the sale. The
+ * consumption tax of the date is added on the fee (none before 1989-04-01).
+ *
+ * OUT: *result on status 0 only; steps[step_count] and after are left as
+ * they were, as are the bytes after each label's NUL.
+ * Status 1 (message in error_buffer) for an impossible date, a date before
+ * 1970-12-01, or a fee beyond 64 bits.
+ * Status -1 when result or error_buffer is NULL or error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_brokerage_fee(uint64_t price, uint16_t year, uint8_t month, uint8_t day,
+                                           int32_t is_low_cost_vacant_house, int32_t is_seller,
+                                           TavroBrokerageFeeResult* result, char* error_buffer,
+                                           int32_t error_buffer_length);
 
 #ifdef __cplusplus
 } /* extern "C" */

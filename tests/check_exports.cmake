@@ -4,6 +4,7 @@ set(expected
   tavro_calc_consumption_tax
   tavro_calc_withholding_tax
   tavro_calc_income_tax
+  tavro_calc_brokerage_fee
 )
 execute_process(COMMAND nm -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE listing RESULT_VARIABLE status)

@@ -47,6 +47,19 @@ _Static_assert(offsetof(TavroIncomeTaxResult, steps) == 32, "layout");
 _Static_assert(sizeof(((TavroIncomeTaxResult*)0)->steps) == 8 * sizeof(TavroIncomeTaxStep), "layout");
 _Static_assert(offsetof(TavroIncomeTaxResult, step_count) == 864, "layout");
 _Static_assert(sizeof(TavroIncomeTaxResult) == 872, "layout");
+_Static_assert(offsetof(TavroBrokerageFeeStep, label) == 0, "layout");
+_Static_assert(offsetof(TavroBrokerageFeeStep, base_amount) == 64, "layout");
+_Static_assert(offsetof(TavroBrokerageFeeStep, rate_numer) == 72, "layout");
+_Static_assert(offsetof(TavroBrokerageFeeStep, rate_denom) == 80, "layout");
+_Static_assert(offsetof(TavroBrokerageFeeStep, fee_amount) == 88, "layout");
+_Static_assert(sizeof(TavroBrokerageFeeStep) == 96, "layout");
+_Static_assert(offsetof(TavroBrokerageFeeResult, total_without_tax) == 0, "layout");
+_Static_assert(offsetof(TavroBrokerageFeeResult, total_with_tax) == 8, "layout");
+_Static_assert(offsetof(TavroBrokerageFeeResult, tax_amount) == 16, "layout");
+_Static_assert(offsetof(TavroBrokerageFeeResult, low_cost_special_applied) == 24, "layout");
+_Static_assert(offsetof(TavroBrokerageFeeResult, steps) == 32, "layout");
+_Static_assert(offsetof(TavroBrokerageFeeResult, step_count) == 800, "layout");
+_Static_assert(sizeof(TavroBrokerageFeeResult) == 808, "layout");
 
 static int failures = 0;
 
@@ -78,6 +91,18 @@ static void withholding_tax_checks(void) {
   check(tavro_calc_withholding_tax(1000, 0, 2023, 2, 30, 0, 0, &result, error, (int32_t)sizeof error) == 1 &&
             strcmp(error, "源泉徴収入力が無効です: field=category, reason=未知のカテゴリコードです: 0") == 0,
         "withholding: category code before the date");
+static void check_brokerage_fee(void) {
+  TavroBrokerageFeeResult result;
+  char error[128];
+  check(tavro_calc_brokerage_fee(5000000, 2024, 7, 1, 0, 0, &result, error, (int32_t)sizeof error) == 0,
+        "brokerage fee status 0");
+  check(result.total_without_tax == 210000 && result.total_with_tax == 231000 && result.tax_amount == 21000 &&
+            result.low_cost_special_applied == 0 && result.step_count == 3,
+        "brokerage fee totals");
+  check(strcmp(result.steps[2].label, "tier3") == 0 && result.steps[2].base_amount == 1000000 &&
+            result.steps[2].rate_numer == 3 && result.steps[2].rate_denom == 100 &&
+            result.steps[2].fee_amount == 30000,
+        "brokerage fee step");
 }
 
 int main(void) {
@@ -118,6 +143,7 @@ int main(void) {
               strcmp(error, "指定した日付は法令の適用期間外です: date=1988-12-31") == 0,
           "income tax date out of range text");
   }
+  check_brokerage_fee();
 
   if (failures == 0) {
     printf("C header test: all checks passed\n");

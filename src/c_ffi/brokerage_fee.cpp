@@ -1,0 +1,74 @@
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+
+#include "c_ffi/frame.hpp"
+#include "core/domains/real_estate/calculator.hpp"
+#include "core/domains/real_estate/policy.hpp"
+#include "registry/real_estate/loader.hpp"
+#include "tavro.h"
+
+namespace {
+
+using namespace tavro;
+
+constexpr std::size_t kStepCapacity = sizeof(TavroBrokerageFeeResult::steps) / sizeof(TavroBrokerageFeeStep);
+
+core::Result<core::BrokerageFeeResult> compute(std::uint64_t price, core::LegalDate date,
+                                               bool is_low_cost_vacant_house, bool is_seller) {
+  auto params = registry::load_brokerage_fee_params(date);
+  if (!params) {
+    return core::fail(std::move(params).error());
+  }
+  core::RealEstateContext context{
+      .flags = {},
+      .policy = std::make_unique<core::StandardMlitPolicy>(),
+      .price = price,
+      .date = date,
+  };
+  if (is_low_cost_vacant_house) {
+    context.flags.insert(core::RealEstateFlag::IsLowCostVacantHouse);
+  }
+  if (is_seller) {
+    context.flags.insert(core::RealEstateFlag::IsSeller);
+  }
+  return core::calculate_brokerage_fee(context, *params);
+}
+
+// Field by field: the steps beyond the count, and the label bytes after each
+// NUL, stay as the caller left them.
+void write_record(const core::BrokerageFeeResult& r, TavroBrokerageFeeResult& out) noexcept {
+  out.total_without_tax = r.total_without_tax;
+  out.total_with_tax = r.total_with_tax;
+  out.tax_amount = r.tax_amount;
+  out.low_cost_special_applied = r.low_cost_special_applied ? 1U : 0U;
+  const std::size_t count = std::min(r.steps.size(), kStepCapacity);
+  for (std::size_t i = 0; i < count; ++i) {
+    const core::BrokerageFeeStep& step = r.steps[i];
+    TavroBrokerageFeeStep& target = out.steps[i];
+    c_ffi::copy_label(step.label, target.label);
+    target.base_amount = step.base_amount;
+    target.rate_numer = step.rate.numer;
+    target.rate_denom = step.rate.denom;
+    target.fee_amount = step.fee_amount;
+  }
+  out.step_count = static_cast<std::uint32_t>(count);
+}
+
+}  // namespace
+
+extern "C" TAVRO_API int32_t tavro_calc_brokerage_fee(uint64_t price, uint16_t year, uint8_t month,
+                                                      uint8_t day, int32_t is_low_cost_vacant_house,
+                                                      int32_t is_seller, TavroBrokerageFeeResult* result,
+                                                      char* error_buffer, int32_t error_buffer_length) {
+  if (!c_ffi::arguments_usable(result, error_buffer, error_buffer_length)) {
+    return c_ffi::kUnusableArguments;
+  }
+  return c_ffi::run_entry(
+      result, error_buffer, error_buffer_length,
+      [&] {
+        return compute(price, core::LegalDate{year, month, day}, is_low_cost_vacant_house != 0,
+                       is_seller != 0);
+      },
+      write_record);
+}
