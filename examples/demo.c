@@ -73,6 +73,29 @@ static void income_tax(const char* title, uint64_t taxable_income, uint16_t year
   printf("  total %" PRIu64 " yen (rounded down to 100 yen)\n\n", result.total_tax_amount);
 }
 
+static void brokerage_fee(const char* title, uint64_t price, uint16_t year, uint8_t month, uint8_t day,
+                          int32_t low_cost, int32_t seller) {
+  TavroBrokerageFeeResult result;
+  char error[256];
+  printf("%s\n", title);
+  printf("  媒介報酬  price=%" PRIu64 "  date=%04u-%02u-%02u  low_cost=%d  seller=%d\n", price, year, month,
+         day, low_cost, seller);
+  const int32_t status = tavro_calc_brokerage_fee(price, year, month, day, low_cost, seller, &result, error,
+                                                  (int32_t)sizeof error);
+  if (status != 0) {
+    printf("  status %d: %s\n\n", status, error);
+    return;
+  }
+  for (uint32_t i = 0; i < result.step_count; ++i) {
+    const TavroBrokerageFeeStep* step = &result.steps[i];
+    printf("  %-6s %" PRIu64 " yen x %" PRIu64 "/%" PRIu64 " = %" PRIu64 " yen\n", step->label,
+           step->base_amount, step->rate_numer, step->rate_denom, step->fee_amount);
+  }
+  printf("  fee %" PRIu64 " yen%s, tax %" PRIu64 " yen, total %" PRIu64 " yen\n\n", result.total_without_tax,
+         result.low_cost_special_applied ? " (低廉な空家等の特例)" : "", result.tax_amount,
+         result.total_with_tax);
+}
+
 int main(void) {
   printf("tavro C interface version %u\n\n", tavro_c_ffi_version());
   consumption_tax("Standard rate today", 12345, 2024, 4, 1, 0);
@@ -88,5 +111,9 @@ int main(void) {
   income_tax("Income tax with the reconstruction tax", 5000000, 2024, 4, 1, 1);
   income_tax("Income tax alone", 5000000, 2024, 4, 1, 0);
   income_tax("Income tax before the first table (an error)", 5000000, 1988, 12, 31, 0);
+  brokerage_fee("Brokerage fee ceiling for a 5,000,000 yen sale", 5000000, 2024, 7, 1, 0, 0);
+  brokerage_fee("The same sale of a low-cost vacant house", 5000000, 2024, 7, 1, 1, 0);
+  brokerage_fee("Low-cost vacant house in 2019, seller's side", 3000000, 2019, 5, 1, 1, 1);
+  brokerage_fee("Before the law's first period (an error)", 5000000, 1970, 11, 30, 0, 0);
   return 0;
 }

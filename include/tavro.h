@@ -166,6 +166,7 @@ typedef struct TavroIncomeTaxResult {
 TAVRO_API int32_t tavro_calc_income_tax(uint64_t taxable_income, uint16_t year, uint8_t month, uint8_t day,
                                         int32_t apply_reconstruction_tax, TavroIncomeTaxResult* result,
                                         char* error_buffer, int32_t error_buffer_length);
+
 /* One tier of a brokerage fee: the part of the price the tier holds and the
  * fee on it. */
 typedef struct TavroBrokerageFeeStep {

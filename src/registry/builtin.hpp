@@ -18,6 +18,7 @@ namespace data {
 extern const std::string_view consumption_tax_json;
 extern const std::string_view withholding_tax_json;
 extern const std::string_view income_tax_json;
+extern const std::string_view brokerage_fee_json;
 }  // namespace data
 
 inline BuiltinDocument consumption_tax_document() {
@@ -30,9 +31,7 @@ inline BuiltinDocument withholding_tax_document() {
 
 inline BuiltinDocument income_tax_document() {
   return {"income_tax/income_tax.json", {data::income_tax_json, true}};
-namespace data {
-extern const std::string_view brokerage_fee_json;
-}  // namespace data
+}
 
 inline BuiltinDocument brokerage_fee_document() {
   return {"real_estate/brokerage_fee.json", {data::brokerage_fee_json, true}};

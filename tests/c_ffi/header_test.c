@@ -91,6 +91,8 @@ static void withholding_tax_checks(void) {
   check(tavro_calc_withholding_tax(1000, 0, 2023, 2, 30, 0, 0, &result, error, (int32_t)sizeof error) == 1 &&
             strcmp(error, "源泉徴収入力が無効です: field=category, reason=未知のカテゴリコードです: 0") == 0,
         "withholding: category code before the date");
+}
+
 static void check_brokerage_fee(void) {
   TavroBrokerageFeeResult result;
   char error[128];
