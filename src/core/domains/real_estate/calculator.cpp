@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "core/domains/consumption_tax/calculator.hpp"
 #include "core/domains/consumption_tax/policy.hpp"
