@@ -234,18 +234,20 @@ TEST(BrokerageFeeLoader, ZeroDenominatorIsNamedByTheTierLabel) {
   });
 }
 
-TEST(BrokerageFeeLoader, DateTextsOfEveryPeriodAreReadFirst) {
-  // A zero denominator in the first period does not hide a bad date in a
-  // later one: every date text is read before any tier.
-  const std::string tier_fault = edit(builtin(), kTier2Rate, kTier2ZeroRate, kPeriod0);
+TEST(BrokerageFeeLoader, EachPeriodsDateTextsAreReadBeforeItsTiers) {
+  // Within a period a bad date text hides a zero denominator of its tiers;
+  // across periods the earlier period's faults come first.
+  const std::string period1_tier_fault = edit(builtin(), kTier2Rate, kTier2ZeroRate, kPeriod1);
   expect_for_every_date({
-      {"start without padding", edit(tier_fault, R"("2018-01-01")", R"("2018-1-01")"),
+      {"start without padding", edit(period1_tier_fault, R"("2018-01-01")", R"("2018-1-01")"),
        invalid_format("2018-1-01")},
-      {"start of the last period",
-       edit(tier_fault, R"("effective_from": "2024-07-01")", R"("effective_from": "2024-07-1")"),
-       invalid_format("2024-07-1")},
-      {"end on a day that does not exist", edit(tier_fault, R"("2017-12-31")", R"("2017-12-32")"),
+      {"end on a day that does not exist", edit(period1_tier_fault, R"("2024-06-30")", R"("2024-06-31")"),
+       invalid_format("2024-06-31")},
+      {"an earlier period's end", edit(period1_tier_fault, R"("2017-12-31")", R"("2017-12-32")"),
        invalid_format("2017-12-32")},
+      {"a later period's start after an earlier tier fault",
+       edit(period1_tier_fault, R"("effective_from": "2024-07-01")", R"("effective_from": "2024-07-1")"),
+       zero_denominator("real_estate/tier2/rate.denom")},
       // Unlike the other documents, the start of the earliest period is read
       // too.
       {"start of the earliest period", edit(builtin(), R"("1970-12-01")", R"("1970-12-00")"),

@@ -21,9 +21,10 @@ namespace {
 
 bool is_date(std::string_view text) { return core::LegalDate::from_date_str(text).has_value(); }
 
-// Every date text of every period is read before anything else, so a
-// malformed date is reported whatever else is wrong with the document.
-core::Result<void> check_date_texts(const real_estate::BrokerageFeeRegistry& document) {
+// Each period in document order: its two date texts, then its tiers'
+// denominators. A zero denominator is named by the tier's label, not by its
+// period: the same label in two periods gives the same path.
+core::Result<void> check_period_entries(const real_estate::BrokerageFeeRegistry& document) {
   for (const auto& period : document.history) {
     if (!is_date(period.effective_from)) {
       return core::fail(invalid_date_format(document.domain, period.effective_from));
@@ -31,14 +32,6 @@ core::Result<void> check_date_texts(const real_estate::BrokerageFeeRegistry& doc
     if (period.effective_until && !is_date(*period.effective_until)) {
       return core::fail(invalid_date_format(document.domain, *period.effective_until));
     }
-  }
-  return {};
-}
-
-// A zero denominator is named by the tier's label, not by its period: the
-// same label in two periods gives the same path.
-core::Result<void> check_denominators(const real_estate::BrokerageFeeRegistry& document) {
-  for (const auto& period : document.history) {
     for (const auto& tier : period.params.tiers) {
       if (tier.rate.denom == 0) {
         return core::fail(zero_denominator(fmt::format("{}/{}/rate.denom", document.domain, tier.label)));
@@ -85,10 +78,7 @@ core::Result<core::BrokerageFeeParams> load(core::LegalDate date, json::Source s
     if (!document) {
       return core::fail(std::move(document).error());
     }
-    if (auto checked = check_date_texts(*document); !checked) {
-      return core::fail(std::move(checked).error());
-    }
-    if (auto checked = check_denominators(*document); !checked) {
+    if (auto checked = check_period_entries(*document); !checked) {
       return core::fail(std::move(checked).error());
     }
     // An open-ended period followed by another is an overlap here as in every
