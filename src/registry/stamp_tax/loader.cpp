@@ -1,0 +1,248 @@
+#include "registry/stamp_tax/loader.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "registry/builtin.hpp"
+#include "registry/errors.hpp"
+#include "registry/json/document.hpp"
+#include "registry/period.hpp"
+
+namespace tavro::registry {
+
+namespace {
+
+using core::StampTaxDocumentCode;
+using stamp_tax::StampTaxBracketEntry;
+using stamp_tax::StampTaxDocumentParamsEntry;
+
+// Builds the error only once a fault is found: nothing is formatted while a
+// sound document loads.
+std::unexpected<core::TavroError> report(std::string_view field, std::string reason) {
+  return core::fail(registry_parse_error(
+      core::InputError{core::InputError::InvalidStampTaxInput{std::string(field), std::move(reason)}}));
+}
+
+std::unexpected<core::TavroError> report(const core::InputError& error) {
+  return core::fail(registry_parse_error(error));
+}
+
+std::optional<std::string> copy(const std::optional<std::string_view>& text) {
+  if (!text) {
+    return std::nullopt;
+  }
+  return std::string(*text);
+}
+
+std::vector<core::StampTaxBracket> copy_brackets(const std::vector<StampTaxBracketEntry>& entries) {
+  std::vector<core::StampTaxBracket> brackets;
+  brackets.reserve(entries.size());
+  for (const StampTaxBracketEntry& entry : entries) {
+    brackets.push_back(core::StampTaxBracket{
+        .label = std::string(entry.label),
+        .amount_from = entry.amount_from,
+        .amount_to_inclusive = entry.amount_to_inclusive,
+        .tax_amount = entry.tax_amount,
+    });
+  }
+  return brackets;
+}
+
+// The checks of one document, in the order its faults are reported: the
+// charge mode and amount usage keys, the brackets, the special rules, then
+// whether the charge mode and the amount usage fit the amounts given.
+core::Result<core::StampTaxDocumentParams> to_document(StampTaxDocumentCode code,
+                                                       const StampTaxDocumentParamsEntry& entry) {
+  const auto charge_mode = core::stamp_tax_charge_mode_from_str(entry.charge_mode);
+  if (!charge_mode) {
+    return report(charge_mode.error());
+  }
+  const auto amount_usage = core::stamp_tax_amount_usage_from_str(entry.amount_usage);
+  if (!amount_usage) {
+    return report(amount_usage.error());
+  }
+  std::vector<core::StampTaxBracket> brackets = copy_brackets(entry.brackets);
+  if (auto valid = validate_brackets(code, brackets); !valid) {
+    return core::fail(std::move(valid).error());
+  }
+  std::vector<core::StampTaxSpecialRule> special_rules;
+  special_rules.reserve(entry.special_rules.size());
+  for (const auto& rule_entry : entry.special_rules) {
+    auto rule = to_special_rule(code, rule_entry);
+    if (!rule) {
+      return core::fail(std::move(rule).error());
+    }
+    special_rules.push_back(std::move(*rule));
+  }
+
+  const std::string_view key = core::text_key(code);
+  if (*charge_mode == core::StampTaxChargeMode::AmountBrackets) {
+    if (brackets.empty()) {
+      return report(key, "amount_brackets には brackets が必要です");
+    }
+    if (entry.base_tax_amount) {
+      return report(key, "amount_brackets に base_tax_amount は指定できません");
+    }
+  } else {
+    if (!entry.base_tax_amount) {
+      return report(key, "固定税額文書には base_tax_amount が必要です");
+    }
+    if (!brackets.empty()) {
+      return report(key, "固定税額文書の base brackets は空である必要があります");
+    }
+  }
+  if (*amount_usage == core::StampTaxAmountUsage::Unsupported && entry.no_amount_tax_amount) {
+    return report(key, "amount_usage=unsupported では no_amount_tax_amount を指定できません");
+  }
+
+  return core::StampTaxDocumentParams{
+      .code = code,
+      .label = std::string(entry.label),
+      .citation = {std::string(entry.citation.law_name), std::string(entry.citation.article)},
+      .charge_mode = *charge_mode,
+      .amount_usage = *amount_usage,
+      .base_rule_label = std::string(entry.base_rule_label),
+      .base_tax_amount = entry.base_tax_amount,
+      .brackets = std::move(brackets),
+      .no_amount_tax_amount = entry.no_amount_tax_amount,
+      .no_amount_rule_label = copy(entry.no_amount_rule_label),
+      .special_rules = std::move(special_rules),
+  };
+}
+
+core::Result<core::StampTaxParams> load(core::LegalDate date, json::Source source) {
+  if (auto valid = date.validate(); !valid) {
+    return core::fail(std::move(valid).error());
+  }
+  json::Parser parser;
+  auto document = json::read_document<stamp_tax::StampTaxRegistry>(parser, source, stamp_tax_document().path);
+  if (!document) {
+    return core::fail(std::move(document).error());
+  }
+  const auto& history = document->history;
+  const auto periods = period_dates(history);
+  if (auto checked = check_periods(document->domain, periods); !checked) {
+    return core::fail(std::move(checked).error());
+  }
+  const DateText date_text(date);
+  const auto selected = select_period(periods, date_text.view());
+  if (!selected) {
+    return core::fail(core::InputError{core::InputError::DateOutOfRange{std::string(date_text.view())}});
+  }
+
+  const auto& members = history[*selected].params.documents.entries;
+  if (members.empty()) {
+    return report("documents", "印紙税文書コードが1件も定義されていません");
+  }
+  // Keys in ascending byte order ("article10_..." before "article1_...",
+  // since '0' sorts before '_'); of a key given twice only the later member
+  // counts, the stable sort keeping it last among its equals.
+  using Member = std::pair<std::string_view, StampTaxDocumentParamsEntry>;
+  std::vector<const Member*> order;
+  order.reserve(members.size());
+  for (const Member& member : members) {
+    order.push_back(&member);
+  }
+  std::ranges::stable_sort(order, {}, [](const Member* member) { return member->first; });
+
+  core::StampTaxParams params;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i + 1 < order.size() && order[i + 1]->first == order[i]->first) {
+      continue;
+    }
+    const auto& [key, entry] = *order[i];
+    const auto code = core::stamp_tax_document_code_from_str(key);
+    if (!code) {
+      return report(code.error());
+    }
+    auto converted = to_document(*code, entry);
+    if (!converted) {
+      return core::fail(std::move(converted).error());
+    }
+    params.documents.insert_or_assign(std::move(*converted));
+  }
+  return params;
+}
+
+}  // namespace
+
+core::TavroError registry_parse_error(const core::InputError& error) {
+  return parse_error(stamp_tax_document().path, error.render());
+}
+
+core::Result<void> validate_brackets(StampTaxDocumentCode code,
+                                     std::span<const core::StampTaxBracket> brackets) {
+  for (std::size_t i = 1; i < brackets.size(); ++i) {
+    const core::StampTaxBracket& previous = brackets[i - 1];
+    const core::StampTaxBracket& next = brackets[i];
+    if (!previous.amount_to_inclusive) {
+      continue;
+    }
+    const core::Amount previous_to = *previous.amount_to_inclusive;
+    if (next.amount_from <= previous_to) {
+      return report(core::text_key(code),
+                    fmt::format("ブラケットが重複または未整列です: {} starts at {} after {}", next.label,
+                                next.amount_from, previous_to));
+    }
+    // next.amount_from > previous_to here, so this cannot wrap.
+    if (next.amount_from - 1 != previous_to) {
+      return report(core::text_key(code),
+                    fmt::format("ブラケットに空白があります: previous_to={}, next_from={}", previous_to,
+                                next.amount_from));
+    }
+  }
+  return {};
+}
+
+core::Result<core::StampTaxSpecialRule> to_special_rule(StampTaxDocumentCode code,
+                                                        const stamp_tax::StampTaxSpecialRuleEntry& entry) {
+  std::vector<core::StampTaxFlag> flags;
+  flags.reserve(entry.required_flags.size());
+  for (const std::string_view text : entry.required_flags) {
+    const auto flag = core::stamp_tax_flag_from_str(text);
+    if (!flag) {
+      return report(flag.error());
+    }
+    flags.push_back(*flag);
+  }
+  for (const core::StampTaxFlag flag : flags) {
+    if (core::owning_document(flag) != code) {
+      return report(core::text_key(code), fmt::format("特例ルール {} で許可されない flag {} を参照しています",
+                                                      entry.code, core::text_key(flag)));
+    }
+  }
+  std::vector<core::StampTaxBracket> brackets = copy_brackets(entry.brackets);
+  if (!brackets.empty()) {
+    if (auto valid = validate_brackets(code, brackets); !valid) {
+      return core::fail(std::move(valid).error());
+    }
+  }
+  return core::StampTaxSpecialRule{
+      .code = std::string(entry.code),
+      .label = std::string(entry.label),
+      .priority = entry.priority,
+      .effective_from = copy(entry.effective_from),
+      .effective_until = copy(entry.effective_until),
+      .required_flags = std::move(flags),
+      .tax_amount = entry.tax_amount,
+      .rule_label = copy(entry.rule_label),
+      .brackets = std::move(brackets),
+      .no_amount_tax_amount = entry.no_amount_tax_amount,
+      .no_amount_rule_label = copy(entry.no_amount_rule_label),
+  };
+}
+
+core::Result<core::StampTaxParams> load_stamp_tax_params(core::LegalDate date) {
+  return load(date, stamp_tax_document().source);
+}
+
+core::Result<core::StampTaxParams> load_stamp_tax_params_from_text(std::string_view json,
+                                                                   core::LegalDate date) {
+  return load(date, json::Source{json, false});
+}
+
+}  // namespace tavro::registry
