@@ -210,6 +210,67 @@ TAVRO_API int32_t tavro_calc_brokerage_fee(uint64_t price, uint16_t year, uint8_
                                            int32_t is_low_cost_vacant_house, int32_t is_seller,
                                            TavroBrokerageFeeResult* result, char* error_buffer,
                                            int32_t error_buffer_length);
+/* ---- Stamp tax (印紙税) ---- */
+
+/* Result of tavro_calc_stamp_tax. */
+typedef struct TavroStampTaxResult {
+  uint64_t tax_amount;                /* the stamp tax, yen */
+  char rule_label[64];                /* what was charged: a bracket, the fixed amount or a special rule */
+  char applied_special_rule_code[64]; /* the special rule that applied; "" when the document's own did */
+} TavroStampTaxResult;
+
+/*
+ * Stamp tax of one taxable document of 印紙税法 別表第一 on the given date
+ * (from 2014-04-01). `document_code` is the kind of document, 1 to 27:
+ *
+ *    1 article1_real_estate_transfer          15 article9_transport_certificate
+ *    2 article1_other_transfer                16 article10_insurance_certificate
+ *    3 article1_land_lease_or_surface_right   17 article11_letter_of_credit
+ *    4 article1_consumption_loan              18 article12_trust_contract
+ *    5 article1_transportation                19 article13_debt_guarantee
+ *    6 article2_construction_work             20 article14_deposit_contract
+ *    7 article2_general_contract              21 article15_assignment_or_assumption
+ *    8 article3_bill_amount_table             22 article16_dividend_receipt
+ *    9 article3_bill_special_flat_200         23 article17_sales_receipt
+ *   10 article4_security_certificate          24 article17_other_receipt
+ *   11 article5_merger_or_split               25 article18_passbook
+ *   12 article6_articles_of_incorporation     26 article19_misc_passbook
+ *   13 article7_continuing_transaction_basic  27 article20_seal_book
+ *   14 article8_deposit_certificate
+ *
+ * `stated_amount` is the amount written on the document (記載金額), read only
+ * when `has_stated_amount` is non-zero; 0 with `has_stated_amount` set is a
+ * stated amount of 0 yen. Some documents require an amount (10), most fixed
+ * ones refuse one. `flags` asserts exemptions, one bit each, every bit valid
+ * only on its own document:
+ *
+ *   0x001 article3_copy_or_transcript_exempt (8)
+ *   0x002 article4_specified_issuer_exempt (10)
+ *   0x004 article4_restricted_beneficiary_certificate_exempt (10)
+ *   0x008 article6_notary_copy_exempt (12)
+ *   0x010 article8_small_deposit_exempt (14, needs a stated amount)
+ *   0x020 article13_identity_guarantee_exempt (19)
+ *   0x040 article17_non_business_exempt (23)
+ *   0x080 article17_appended_receipt_exempt (23)
+ *   0x100 article18_specified_financial_institution_exempt (25)
+ *   0x200 article18_income_tax_exempt_passbook (25)
+ *   0x400 article18_tax_reserve_deposit_passbook (25)
+ *
+ * The reduced rates for real-estate transfer (from 100,001 yen) and
+ * construction contracts (from 1,000,001 yen) apply until 2027-03-31.
+ *
+ * OUT: *result on status 0 only; each label holds at most 63 bytes and a NUL.
+ * Status 1 (message in error_buffer), reported in this order: a document
+ * code outside 1 to 27 (the message starts "unsupported stamp tax document
+ * code: "), a bit above 0x400 in `flags`, an impossible date or one before
+ * 2014-04-01, then the calculation's own faults (an amount where none may be
+ * stated or missing where one must be, a flag on another document).
+ * Status -1 when result or error_buffer is NULL or error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_stamp_tax(uint32_t document_code, uint64_t stated_amount,
+                                       int32_t has_stated_amount, uint16_t year, uint8_t month, uint8_t day,
+                                       uint64_t flags, TavroStampTaxResult* result, char* error_buffer,
+                                       int32_t error_buffer_length);
 
 #ifdef __cplusplus
 } /* extern "C" */

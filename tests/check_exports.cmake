@@ -5,6 +5,7 @@ set(expected
   tavro_calc_withholding_tax
   tavro_calc_income_tax
   tavro_calc_brokerage_fee
+  tavro_calc_stamp_tax
 )
 execute_process(COMMAND nm -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE listing RESULT_VARIABLE status)

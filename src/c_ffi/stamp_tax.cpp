@@ -1,0 +1,89 @@
+#include <fmt/format.h>
+
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "c_ffi/frame.hpp"
+#include "core/domains/stamp_tax/calculator.hpp"
+#include "core/domains/stamp_tax/policy.hpp"
+#include "registry/stamp_tax/loader.hpp"
+#include "tavro.h"
+
+namespace {
+
+using namespace tavro;
+
+// A failure of this entry. A document code that names nothing is reported
+// behind a prefix of its own, so a caller can tell it from the same input
+// error raised inside the calculation; everything else is the error's text.
+struct EntryError {
+  core::TavroError error;
+  bool unsupported_code = false;
+
+  [[nodiscard]] std::string render() const {
+    if (unsupported_code) {
+      return fmt::format("unsupported stamp tax document code: {}", error.render());
+    }
+    return error.render();
+  }
+};
+
+// The code first, then the mask, then the date (checked by the loader): the
+// first fault met is the one reported.
+std::expected<core::StampTaxResult, EntryError> compute(std::uint32_t document_code,
+                                                        std::optional<std::uint64_t> stated_amount,
+                                                        core::LegalDate date, std::uint64_t mask) {
+  auto code = core::stamp_tax_document_code_from_ffi_code(document_code);
+  if (!code) {
+    return std::unexpected(EntryError{std::move(code).error(), true});
+  }
+  auto flags = core::stamp_tax_flags_from_bitmask(mask);
+  if (!flags) {
+    return std::unexpected(EntryError{std::move(flags).error()});
+  }
+  auto params = registry::load_stamp_tax_params(date);
+  if (!params) {
+    return std::unexpected(EntryError{std::move(params).error()});
+  }
+  const core::StampTaxContext context{
+      .document_code = *code,
+      .stated_amount = stated_amount,
+      .flags = *flags,
+      .date = date,
+      .policy = std::make_unique<core::StandardNtaPolicy>(),
+  };
+  auto result = core::calculate_stamp_tax(context, *params);
+  if (!result) {
+    return std::unexpected(EntryError{std::move(result).error()});
+  }
+  return std::move(*result);
+}
+
+}  // namespace
+
+extern "C" TAVRO_API int32_t tavro_calc_stamp_tax(uint32_t document_code, uint64_t stated_amount,
+                                                  int32_t has_stated_amount, uint16_t year, uint8_t month,
+                                                  uint8_t day, uint64_t flags, TavroStampTaxResult* result,
+                                                  char* error_buffer, int32_t error_buffer_length) {
+  if (!c_ffi::arguments_usable(result, error_buffer, error_buffer_length)) {
+    return c_ffi::kUnusableArguments;
+  }
+  return c_ffi::run_entry(
+      result, error_buffer, error_buffer_length,
+      [&] {
+        const auto amount =
+            has_stated_amount != 0 ? std::optional<std::uint64_t>(stated_amount) : std::nullopt;
+        return compute(document_code, amount, core::LegalDate{year, month, day}, flags);
+      },
+      [](const core::StampTaxResult& r, TavroStampTaxResult& out) noexcept {
+        // Field by field: the bytes after each label's NUL stay as they were.
+        out.tax_amount = r.tax_amount;
+        c_ffi::copy_label(r.rule_label, out.rule_label);
+        c_ffi::copy_label(
+            r.applied_special_rule_code ? std::string_view(*r.applied_special_rule_code) : std::string_view(),
+            out.applied_special_rule_code);
+      });
+}
