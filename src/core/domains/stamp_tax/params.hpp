@@ -42,8 +42,8 @@ enum class StampTaxAmountUsage : std::uint8_t {
 
 // Where the law fixes a document's tax; carried along, never used.
 struct StampTaxCitation {
-  std::string law_name;
-  std::string article;
+  std::string law_name{};
+  std::string article{};
 
   friend bool operator==(const StampTaxCitation&, const StampTaxCitation&) = default;
 };
@@ -51,9 +51,9 @@ struct StampTaxCitation {
 // One row of an amount table: the tax of a document whose stated amount lies
 // from `amount_from` to `amount_to_inclusive` (no upper bound when absent).
 struct StampTaxBracket {
-  std::string label;
+  std::string label{};
   Amount amount_from = 0;
-  std::optional<Amount> amount_to_inclusive;
+  std::optional<Amount> amount_to_inclusive{};
   Amount tax_amount = 0;
 
   [[nodiscard]] bool covers(Amount amount) const noexcept {
@@ -67,17 +67,17 @@ struct StampTaxBracket {
 // table or an exemption asserted by flags. Its dates stay the texts of the
 // law document and are only ever compared byte by byte.
 struct StampTaxSpecialRule {
-  std::string code;  // reported as the applied special rule
-  std::string label;
+  std::string code{};  // reported as the applied special rule
+  std::string label{};
   std::uint16_t priority = 0;  // lower wins
-  std::optional<std::string> effective_from;
-  std::optional<std::string> effective_until;
-  std::vector<StampTaxFlag> required_flags;  // document order; a repeat stays
-  std::optional<Amount> tax_amount;
-  std::optional<std::string> rule_label;
-  std::vector<StampTaxBracket> brackets;
-  std::optional<Amount> no_amount_tax_amount;
-  std::optional<std::string> no_amount_rule_label;
+  std::optional<std::string> effective_from{};
+  std::optional<std::string> effective_until{};
+  std::vector<StampTaxFlag> required_flags{};  // document order; a repeat stays
+  std::optional<Amount> tax_amount{};
+  std::optional<std::string> rule_label{};
+  std::vector<StampTaxBracket> brackets{};
+  std::optional<Amount> no_amount_tax_amount{};
+  std::optional<std::string> no_amount_rule_label{};
 
   friend bool operator==(const StampTaxSpecialRule&, const StampTaxSpecialRule&) = default;
 };
@@ -85,16 +85,16 @@ struct StampTaxSpecialRule {
 // How one kind of document is charged in the period in force.
 struct StampTaxDocumentParams {
   StampTaxDocumentCode code = StampTaxDocumentCode::Article1RealEstateTransfer;
-  std::string label;
-  StampTaxCitation citation;
+  std::string label{};
+  StampTaxCitation citation{};
   StampTaxChargeMode charge_mode = StampTaxChargeMode::AmountBrackets;
   StampTaxAmountUsage amount_usage = StampTaxAmountUsage::Optional;
-  std::string base_rule_label;
-  std::optional<Amount> base_tax_amount;  // the fixed modes' tax
-  std::vector<StampTaxBracket> brackets;  // the amount table, ascending
-  std::optional<Amount> no_amount_tax_amount;
-  std::optional<std::string> no_amount_rule_label;
-  std::vector<StampTaxSpecialRule> special_rules;
+  std::string base_rule_label{};
+  std::optional<Amount> base_tax_amount{};  // the fixed modes' tax
+  std::vector<StampTaxBracket> brackets{};  // the amount table, ascending
+  std::optional<Amount> no_amount_tax_amount{};
+  std::optional<std::string> no_amount_rule_label{};
+  std::vector<StampTaxSpecialRule> special_rules{};
 
   friend bool operator==(const StampTaxDocumentParams&, const StampTaxDocumentParams&) = default;
 };
@@ -145,7 +145,7 @@ class StampTaxDocumentMap {
 
 // The stamp tax parameters of the period in force.
 struct StampTaxParams {
-  StampTaxDocumentMap documents;
+  StampTaxDocumentMap documents{};
 };
 
 }  // namespace tavro::core
