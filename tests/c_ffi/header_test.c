@@ -60,6 +60,10 @@ _Static_assert(offsetof(TavroBrokerageFeeResult, low_cost_special_applied) == 24
 _Static_assert(offsetof(TavroBrokerageFeeResult, steps) == 32, "layout");
 _Static_assert(offsetof(TavroBrokerageFeeResult, step_count) == 800, "layout");
 _Static_assert(sizeof(TavroBrokerageFeeResult) == 808, "layout");
+_Static_assert(offsetof(TavroStampTaxResult, tax_amount) == 0, "layout");
+_Static_assert(offsetof(TavroStampTaxResult, rule_label) == 8, "layout");
+_Static_assert(offsetof(TavroStampTaxResult, applied_special_rule_code) == 72, "layout");
+_Static_assert(sizeof(TavroStampTaxResult) == 136, "layout");
 
 static int failures = 0;
 
@@ -146,6 +150,13 @@ int main(void) {
           "income tax date out of range text");
   }
   check_brokerage_fee();
+  {
+    TavroStampTaxResult stamp;
+    check(tavro_calc_stamp_tax(1, 5000000, 1, 2024, 4, 1, 0, &stamp, error, (int32_t)sizeof error) == 0 &&
+              stamp.tax_amount == 1000 && strcmp(stamp.rule_label, "100万円を超え500万円以下のもの") == 0 &&
+              strcmp(stamp.applied_special_rule_code, "article1_real_estate_transfer_reduced") == 0,
+          "stamp tax record");
+  }
 
   if (failures == 0) {
     printf("C header test: all checks passed\n");
