@@ -96,6 +96,29 @@ static void brokerage_fee(const char* title, uint64_t price, uint16_t year, uint
          result.total_with_tax);
 }
 
+static void stamp_tax(const char* title, uint32_t document_code, uint64_t stated_amount,
+                      int32_t has_stated_amount, uint16_t year, uint8_t month, uint8_t day, uint64_t flags) {
+  TavroStampTaxResult result;
+  char error[256];
+  printf("%s\n", title);
+  if (has_stated_amount) {
+    printf("  印紙税  document=%u  amount=%" PRIu64 "  date=%04u-%02u-%02u  flags=0x%" PRIx64 "\n",
+           document_code, stated_amount, year, month, day, flags);
+  } else {
+    printf("  印紙税  document=%u  no amount  date=%04u-%02u-%02u  flags=0x%" PRIx64 "\n", document_code,
+           year, month, day, flags);
+  }
+  const int32_t status = tavro_calc_stamp_tax(document_code, stated_amount, has_stated_amount, year, month,
+                                              day, flags, &result, error, (int32_t)sizeof error);
+  if (status == 0) {
+    printf("  tax %" PRIu64 " yen: %s%s%s\n\n", result.tax_amount, result.rule_label,
+           result.applied_special_rule_code[0] != '\0' ? "  special rule " : "",
+           result.applied_special_rule_code);
+  } else {
+    printf("  status %d: %s\n\n", status, error);
+  }
+}
+
 int main(void) {
   printf("tavro C interface version %u\n\n", tavro_c_ffi_version());
   consumption_tax("Standard rate today", 12345, 2024, 4, 1, 0);
@@ -115,5 +138,11 @@ int main(void) {
   brokerage_fee("The same sale of a low-cost vacant house", 5000000, 2024, 7, 1, 1, 0);
   brokerage_fee("Low-cost vacant house in 2019, seller's side", 3000000, 2019, 5, 1, 1, 1);
   brokerage_fee("Before the law's first period (an error)", 5000000, 1970, 11, 30, 0, 0);
+  stamp_tax("Real-estate sale contract of 50,000,000 yen, reduced rate", 1, 50000000, 1, 2024, 4, 1, 0);
+  stamp_tax("The same contract after the reduction ends", 1, 50000000, 1, 2027, 4, 1, 0);
+  stamp_tax("Sales receipt of 49,999 yen", 23, 49999, 1, 2024, 4, 1, 0);
+  stamp_tax("Sales receipt not issued in business (exempt)", 23, 300000, 1, 2024, 4, 1, 0x40);
+  stamp_tax("Articles of incorporation", 12, 0, 0, 2024, 4, 1, 0);
+  stamp_tax("Merger contract with an amount (an error)", 11, 1000000, 1, 2024, 4, 1, 0);
   return 0;
 }

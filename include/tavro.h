@@ -210,6 +210,7 @@ TAVRO_API int32_t tavro_calc_brokerage_fee(uint64_t price, uint16_t year, uint8_
                                            int32_t is_low_cost_vacant_house, int32_t is_seller,
                                            TavroBrokerageFeeResult* result, char* error_buffer,
                                            int32_t error_buffer_length);
+
 /* ---- Stamp tax (印紙税) ---- */
 
 /* Result of tavro_calc_stamp_tax. */

@@ -19,6 +19,7 @@ extern const std::string_view consumption_tax_json;
 extern const std::string_view withholding_tax_json;
 extern const std::string_view income_tax_json;
 extern const std::string_view brokerage_fee_json;
+extern const std::string_view stamp_tax_json;
 }  // namespace data
 
 inline BuiltinDocument consumption_tax_document() {
@@ -35,9 +36,7 @@ inline BuiltinDocument income_tax_document() {
 
 inline BuiltinDocument brokerage_fee_document() {
   return {"real_estate/brokerage_fee.json", {data::brokerage_fee_json, true}};
-namespace data {
-extern const std::string_view stamp_tax_json;
-}  // namespace data
+}
 
 inline BuiltinDocument stamp_tax_document() {
   return {"stamp_tax/stamp_tax.json", {data::stamp_tax_json, true}};
