@@ -1,6 +1,7 @@
 #include "registry/stamp_tax/loader.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -140,14 +141,17 @@ core::Result<core::StampTaxParams> load(core::LegalDate date, json::Source sourc
   }
   // Keys in ascending byte order ("article10_..." before "article1_...",
   // since '0' sorts before '_'); of a key given twice only the later member
-  // counts, the stable sort keeping it last among its equals.
+  // counts. The pointers run in document order, so ordering equal keys by
+  // them keeps the later member last among its equals.
   using Member = std::pair<std::string_view, StampTaxDocumentParamsEntry>;
   std::vector<const Member*> order;
   order.reserve(members.size());
   for (const Member& member : members) {
     order.push_back(&member);
   }
-  std::ranges::stable_sort(order, {}, [](const Member* member) { return member->first; });
+  std::ranges::sort(order, [](const Member* a, const Member* b) {
+    return a->first != b->first ? a->first < b->first : std::less<>{}(a, b);
+  });
 
   core::StampTaxParams params;
   for (std::size_t i = 0; i < order.size(); ++i) {
