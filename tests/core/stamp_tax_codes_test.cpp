@@ -99,6 +99,7 @@ TEST(StampTaxCodesTest, EveryFlagHasItsKeyBitAndOwner) {
     EXPECT_EQ(text_key(flag), row.key);
     EXPECT_EQ(stamp_tax_flag_from_str(row.key), flag) << row.key;
     EXPECT_EQ(text_key(owning_document(flag)), row.owner) << row.key;
+    EXPECT_EQ(mask_bit(flag), row.bit) << row.key;
     EXPECT_EQ(stamp_tax_flags_from_bitmask(row.bit), StampTaxFlags{flag}) << row.key;
     all |= row.bit;
   }

@@ -109,10 +109,10 @@ std::expected<StampTaxFlag, InputError> stamp_tax_flag_from_str(std::string_view
 std::expected<StampTaxFlags, InputError> stamp_tax_flags_from_bitmask(std::uint64_t mask) {
   StampTaxFlags flags;
   for (std::size_t i = 0; i < kFlags.size(); ++i) {
-    const std::uint64_t bit = std::uint64_t{1} << i;
-    if ((mask & bit) != 0) {
-      flags.insert(static_cast<Flag>(i));
-      mask &= ~bit;
+    const auto flag = static_cast<Flag>(i);
+    if ((mask & mask_bit(flag)) != 0) {
+      flags.insert(flag);
+      mask &= ~mask_bit(flag);
     }
   }
   if (mask != 0) {

@@ -79,6 +79,11 @@ using StampTaxFlags = FlagSet<StampTaxFlag>;
   return static_cast<std::uint32_t>(code) + 1;
 }
 
+// The bit of a flag in the C mask: 1 shifted left by its ordinal.
+[[nodiscard]] constexpr std::uint64_t mask_bit(StampTaxFlag flag) noexcept {
+  return std::uint64_t{1} << static_cast<unsigned>(flag);
+}
+
 // The conversions into these values. Matching is exact, byte for byte: no
 // trimming, no case folding, no prefix. Each failure is an
 // InvalidStampTaxInput naming the field ("document_code" or "flags") and
