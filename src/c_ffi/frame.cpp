@@ -1,19 +1,18 @@
 #include "c_ffi/frame.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tavro::c_ffi {
 
 void write_error_text(std::string_view text, char* buffer, std::int32_t length) noexcept {
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(length) - 1);
-  std::memcpy(buffer, text.data(), n);
+  std::copy_n(text.data(), n, buffer);
   buffer[n] = '\0';
 }
 
 void copy_label(std::string_view text, char (&label)[64]) noexcept {
   const std::size_t n = std::min(text.size(), sizeof label - 1);
-  std::memcpy(label, text.data(), n);
+  std::copy_n(text.data(), n, label);
   label[n] = '\0';
 }
 

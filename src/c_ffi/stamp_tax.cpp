@@ -82,8 +82,9 @@ extern "C" TAVRO_API int32_t tavro_calc_stamp_tax(uint32_t document_code, uint64
         // Field by field: the bytes after each label's NUL stay as they were.
         out.tax_amount = r.tax_amount;
         c_ffi::copy_label(r.rule_label, out.rule_label);
-        // No rule: "", whose data, unlike an empty view's, is never null.
-        c_ffi::copy_label(r.applied_special_rule_code ? std::string_view(*r.applied_special_rule_code) : "",
-                          out.applied_special_rule_code);
+        // No rule applied: the code is the empty text.
+        c_ffi::copy_label(
+            r.applied_special_rule_code ? std::string_view(*r.applied_special_rule_code) : std::string_view(),
+            out.applied_special_rule_code);
       });
 }
