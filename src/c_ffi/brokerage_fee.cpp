@@ -61,9 +61,6 @@ extern "C" TAVRO_API int32_t tavro_calc_brokerage_fee(uint64_t price, uint16_t y
                                                       uint8_t day, int32_t is_low_cost_vacant_house,
                                                       int32_t is_seller, TavroBrokerageFeeResult* result,
                                                       char* error_buffer, int32_t error_buffer_length) {
-  if (!c_ffi::arguments_usable(result, error_buffer, error_buffer_length)) {
-    return c_ffi::kUnusableArguments;
-  }
   return c_ffi::run_entry(
       result, error_buffer, error_buffer_length,
       [&] {

@@ -32,14 +32,19 @@ void write_error_text(std::string_view text, char* buffer, std::int32_t length) 
 // the bytes after that NUL are left as they were.
 void copy_label(std::string_view text, char (&label)[64]) noexcept;
 
-// Runs one calculation behind the C boundary: `compute` answers a
-// core::Result, `write` copies a success into the caller's record (and must
-// not fail). A failure renders its text into the buffer and leaves the
-// record alone; anything thrown (memory exhaustion included) is caught here
-// and reported with a fixed text, so no exception crosses into C.
+// Runs one entry behind the C boundary. Unusable arguments are answered -1
+// before anything else is looked at. Then `compute` (the entry's own
+// conversions, the loader, the calculator, in the entry's order) answers a
+// result or an error, and `write` copies a success into the caller's record
+// (and must not fail). A failure renders its text into the buffer and leaves
+// the record alone; anything thrown (memory exhaustion included) is caught
+// here and reported with a fixed text, so no exception crosses into C.
 template <class Record, class Compute, class Write>
 [[nodiscard]] std::int32_t run_entry(Record* result, char* error_buffer, std::int32_t error_buffer_length,
                                      Compute&& compute, Write&& write) noexcept {
+  if (!arguments_usable(result, error_buffer, error_buffer_length)) {
+    return kUnusableArguments;
+  }
   try {
     auto outcome = compute();
     if (!outcome) {

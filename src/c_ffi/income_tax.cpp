@@ -38,9 +38,6 @@ extern "C" TAVRO_API int32_t tavro_calc_income_tax(uint64_t taxable_income, uint
                                                    uint8_t day, int32_t apply_reconstruction_tax,
                                                    TavroIncomeTaxResult* result, char* error_buffer,
                                                    int32_t error_buffer_length) {
-  if (!c_ffi::arguments_usable(result, error_buffer, error_buffer_length)) {
-    return c_ffi::kUnusableArguments;
-  }
   return c_ffi::run_entry(
       result, error_buffer, error_buffer_length,
       [&] {

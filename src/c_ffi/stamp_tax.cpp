@@ -68,9 +68,6 @@ extern "C" TAVRO_API int32_t tavro_calc_stamp_tax(uint32_t document_code, uint64
                                                   int32_t has_stated_amount, uint16_t year, uint8_t month,
                                                   uint8_t day, uint64_t flags, TavroStampTaxResult* result,
                                                   char* error_buffer, int32_t error_buffer_length) {
-  if (!c_ffi::arguments_usable(result, error_buffer, error_buffer_length)) {
-    return c_ffi::kUnusableArguments;
-  }
   return c_ffi::run_entry(
       result, error_buffer, error_buffer_length,
       [&] {

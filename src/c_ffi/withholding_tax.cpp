@@ -72,9 +72,6 @@ extern "C" TAVRO_API int32_t tavro_calc_withholding_tax(uint64_t payment_amount,
                                                         uint32_t category, int32_t is_submission_prize,
                                                         TavroWithholdingTaxResult* result, char* error_buffer,
                                                         int32_t error_buffer_length) {
-  if (!c_ffi::arguments_usable(result, error_buffer, error_buffer_length)) {
-    return c_ffi::kUnusableArguments;
-  }
   return c_ffi::run_entry(
       result, error_buffer, error_buffer_length,
       [&] {
