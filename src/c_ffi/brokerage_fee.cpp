@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <cstddef>
 #include <memory>
 
 #include "c_ffi/frame.hpp"
@@ -11,8 +9,6 @@
 namespace {
 
 using namespace tavro;
-
-constexpr std::size_t kStepCapacity = sizeof(TavroBrokerageFeeResult::steps) / sizeof(TavroBrokerageFeeStep);
 
 core::Result<core::BrokerageFeeResult> compute(std::uint64_t price, core::LegalDate date,
                                                bool is_low_cost_vacant_house, bool is_seller) {
@@ -42,17 +38,14 @@ void write_record(const core::BrokerageFeeResult& r, TavroBrokerageFeeResult& ou
   out.total_with_tax = r.total_with_tax;
   out.tax_amount = r.tax_amount;
   out.low_cost_special_applied = r.low_cost_special_applied ? 1U : 0U;
-  const std::size_t count = std::min(r.steps.size(), kStepCapacity);
-  for (std::size_t i = 0; i < count; ++i) {
-    const core::BrokerageFeeStep& step = r.steps[i];
-    TavroBrokerageFeeStep& target = out.steps[i];
-    c_ffi::copy_label(step.label, target.label);
-    target.base_amount = step.base_amount;
-    target.rate_numer = step.rate.numer;
-    target.rate_denom = step.rate.denom;
-    target.fee_amount = step.fee_amount;
-  }
-  out.step_count = static_cast<std::uint32_t>(count);
+  out.step_count = c_ffi::write_steps(
+      r.steps, out.steps, [](const core::BrokerageFeeStep& step, TavroBrokerageFeeStep& target) noexcept {
+        c_ffi::copy_label(step.label, target.label);
+        target.base_amount = step.base_amount;
+        target.rate_numer = step.rate.numer;
+        target.rate_denom = step.rate.denom;
+        target.fee_amount = step.fee_amount;
+      });
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #pragma once
 
 // What every exported function shares: the argument check, the copy of an
-// error text into the caller's buffer, the copy of a label into a char[64],
-// and the one place where nothing is allowed to escape.
+// error text into the caller's buffer, the copy of a label into a char[64]
+// and of a result's steps into a fixed array, and the one place where
+// nothing is allowed to escape.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <ranges>
 #include <string_view>
 
 #include "core/error.hpp"
@@ -31,6 +34,20 @@ void write_error_text(std::string_view text, char* buffer, std::int32_t length) 
 // Copies the first min(size, 63) bytes of `text` and a NUL right after them;
 // the bytes after that NUL are left as they were.
 void copy_label(std::string_view text, char (&label)[64]) noexcept;
+
+// Copies the first min(steps.size(), N) steps into `target`, each with
+// `write_step(step, element)`, and answers how many were written. Elements
+// from that count on are left as they were.
+template <class Steps, class Element, std::size_t N, class WriteStep>
+[[nodiscard]] std::uint32_t write_steps(const Steps& steps, Element (&target)[N],
+                                        WriteStep&& write_step) noexcept {
+  static_assert(noexcept(write_step(*std::ranges::begin(steps), target[0])), "writing a step must not fail");
+  const std::size_t count = std::min(std::ranges::size(steps), N);
+  for (std::size_t i = 0; i < count; ++i) {
+    write_step(steps[i], target[i]);
+  }
+  return static_cast<std::uint32_t>(count);
+}
 
 // Runs one entry behind the C boundary. Unusable arguments are answered -1
 // before anything else is looked at. Then `compute` (the entry's own

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <memory>
 
 #include "c_ffi/frame.hpp"
@@ -11,9 +10,6 @@
 namespace {
 
 using namespace tavro;
-
-constexpr std::size_t kStepCapacity =
-    sizeof(TavroWithholdingTaxResult::steps) / sizeof(TavroWithholdingTaxStep);
 
 core::Result<core::WithholdingTaxResult> compute(std::uint64_t payment_amount,
                                                  std::uint64_t separated_consumption_tax_amount,
@@ -51,17 +47,14 @@ void write_result(const core::WithholdingTaxResult& r, TavroWithholdingTaxResult
   out.net_payment_amount = r.net_payment_amount;
   out.category = core::withholding_tax_category::ffi_code(r.category);
   out.submission_prize_exemption_applied = r.submission_prize_exemption_applied ? 1U : 0U;
-  const std::size_t count = std::min(r.steps.size(), kStepCapacity);
-  for (std::size_t i = 0; i < count; ++i) {
-    const core::WithholdingTaxStep& step = r.steps[i];
-    TavroWithholdingTaxStep& target = out.steps[i];
-    c_ffi::copy_label(step.label, target.label);
-    target.taxable_amount = step.taxable_amount;
-    target.rate_numer = step.rate.numer;
-    target.rate_denom = step.rate.denom;
-    target.tax_amount = step.tax_amount;
-  }
-  out.step_count = static_cast<std::uint32_t>(count);
+  out.step_count = c_ffi::write_steps(
+      r.steps, out.steps, [](const core::WithholdingTaxStep& step, TavroWithholdingTaxStep& target) noexcept {
+        c_ffi::copy_label(step.label, target.label);
+        target.taxable_amount = step.taxable_amount;
+        target.rate_numer = step.rate.numer;
+        target.rate_denom = step.rate.denom;
+        target.tax_amount = step.tax_amount;
+      });
 }
 
 }  // namespace
