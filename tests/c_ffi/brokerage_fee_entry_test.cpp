@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
+#include "entry_call.hpp"
 #include "tavro.h"
 
 namespace {
 
-constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+using namespace tavro::entry_test;
 
 // The calculation's own arguments, one table row each.
 struct Arguments {
@@ -23,38 +22,12 @@ struct Arguments {
   std::int32_t seller;
 };
 
-// A record and a buffer filled with a marker byte, so that any write the call
-// was not allowed to make shows.
-struct Call {
-  static constexpr unsigned char kMarker = 0xA5;
-  TavroBrokerageFeeResult result;
-  std::array<char, 512> buffer;
+std::int32_t entry(const Arguments& a, TavroBrokerageFeeResult* result, char* buffer, std::int32_t length) {
+  return tavro_calc_brokerage_fee(a.price, a.year, a.month, a.day, a.low_cost, a.seller, result, buffer,
+                                  length);
+}
 
-  Call() {
-    std::memset(&result, kMarker, sizeof result);
-    buffer.fill(static_cast<char>(kMarker));
-  }
-
-  std::int32_t run(const Arguments& a, std::int32_t length = 512) {
-    return tavro_calc_brokerage_fee(a.price, a.year, a.month, a.day, a.low_cost, a.seller, &result,
-                                    buffer.data(), length);
-  }
-
-  static bool marked(const void* from, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(from);
-    for (std::size_t i = 0; i < size; ++i) {
-      if (bytes[i] != kMarker) {
-        return false;
-      }
-    }
-    return true;
-  }
-  [[nodiscard]] bool result_untouched() const { return marked(&result, sizeof result); }
-  [[nodiscard]] bool buffer_untouched_from(std::size_t from) const {
-    return marked(buffer.data() + from, buffer.size() - from);
-  }
-  [[nodiscard]] std::string text() const { return std::string(buffer.data()); }
-};
+using Call = EntryCall<TavroBrokerageFeeResult, Arguments, entry>;
 
 struct Step {
   const char* label;
@@ -149,16 +122,14 @@ TEST(BrokerageFeeEntryTest, WritesTheRecordOnSuccessAndLeavesTheRestAlone) {
       const std::size_t length = std::strlen(c.steps[i].label);
       EXPECT_EQ(std::string(step.label), c.steps[i].label) << c.name << " step " << i;
       // The label's NUL is written, the bytes after it are not.
-      EXPECT_TRUE(Call::marked(step.label + length + 1, sizeof step.label - length - 1)) << c.name;
+      EXPECT_TRUE(untouched_after_label(step.label, length)) << c.name;
       EXPECT_EQ(step.base_amount, c.steps[i].base) << c.name << " step " << i;
       EXPECT_EQ(step.rate_numer, c.steps[i].numer) << c.name << " step " << i;
       EXPECT_EQ(step.rate_denom, 100U) << c.name << " step " << i;
       EXPECT_EQ(step.fee_amount, c.steps[i].fee) << c.name << " step " << i;
     }
     // Steps beyond the count keep whatever the caller had there.
-    EXPECT_TRUE(Call::marked(&call.result.steps[c.steps.size()],
-                             (8 - c.steps.size()) * sizeof(TavroBrokerageFeeStep)))
-        << c.name;
+    EXPECT_TRUE(call.steps_untouched_from(c.steps.size())) << c.name;
     EXPECT_TRUE(call.buffer_untouched_from(0)) << c.name;
   }
 }
@@ -179,30 +150,16 @@ TEST(BrokerageFeeEntryTest, ReportsFailuresAsTextAndLeavesTheRecordAlone) {
        "計算中に整数オーバーフローが発生しました: step=rate_apply: 6148914691236517206 * 3"},
   };
   for (const auto& c : cases) {
-    Call call;
-    ASSERT_EQ(call.run(c.arguments), 1) << c.text;
-    EXPECT_EQ(call.text(), c.text);
-    EXPECT_TRUE(call.result_untouched()) << c.text;
-    EXPECT_TRUE(call.buffer_untouched_from(std::strlen(c.text) + 1)) << c.text;
+    ExpectFailure<Call>(c.arguments, c.text);
   }
 }
 
 TEST(BrokerageFeeEntryTest, UnusableArgumentsWriteNothing) {
-  Call call;
-  char untouched = 'x';
-  const Arguments ok{5000000, 2024, 7, 1, 0, 0};
-  EXPECT_EQ(tavro_calc_brokerage_fee(5000000, 2024, 7, 1, 0, 0, nullptr, call.buffer.data(), 512), -1);
-  EXPECT_EQ(tavro_calc_brokerage_fee(5000000, 2024, 7, 1, 0, 0, &call.result, nullptr, 512), -1);
-  EXPECT_EQ(call.run(ok, 0), -1);
-  EXPECT_EQ(call.run(ok, -1), -1);
-  EXPECT_EQ(call.run(ok, std::numeric_limits<std::int32_t>::min()), -1);
+  ExpectUnusableArgumentsWriteNothing<Call>({5000000, 2024, 7, 1, 0, 0});
   // Arguments are checked before anything else: a failing calculation
   // changes nothing either.
-  EXPECT_EQ(call.run({kMax, 2024, 2, 30, 1, 1}, 0), -1);
-  EXPECT_EQ(tavro_calc_brokerage_fee(kMax, 2024, 2, 30, 0, 0, nullptr, &untouched, 1), -1);
-  EXPECT_EQ(untouched, 'x');
-  EXPECT_TRUE(call.result_untouched());
-  EXPECT_TRUE(call.buffer_untouched_from(0));
+  ExpectUnusableArgumentsWriteNothing<Call>({kMax, 2024, 2, 30, 1, 1});
+  ExpectUnusableArgumentsWriteNothing<Call>({kMax, 2024, 2, 30, 0, 0});
 }
 
 TEST(BrokerageFeeEntryTest, CutsTheOverflowTextToTheBufferByBytes) {

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string>
 
+#include "entry_call.hpp"
 #include "tavro.h"
 
 namespace {
 
-constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+using namespace tavro::entry_test;
 
 // The calculation's own arguments, one table row each.
 struct Arguments {
@@ -21,44 +21,11 @@ struct Arguments {
   std::int32_t reduced;
 };
 
-// A record and a buffer filled with a marker byte, so that any write the call
-// was not allowed to make shows.
-struct Call {
-  static constexpr unsigned char kMarker = 0xA5;
-  TavroConsumptionTaxResult result;
-  std::array<char, 512> buffer;
+std::int32_t entry(const Arguments& a, TavroConsumptionTaxResult* result, char* buffer, std::int32_t length) {
+  return tavro_calc_consumption_tax(a.amount, a.year, a.month, a.day, a.reduced, result, buffer, length);
+}
 
-  Call() {
-    std::memset(&result, kMarker, sizeof result);
-    buffer.fill(static_cast<char>(kMarker));
-  }
-
-  std::int32_t run(std::uint64_t amount, std::uint16_t year, std::uint8_t month, std::uint8_t day,
-                   std::int32_t reduced, std::int32_t length = 512) {
-    return tavro_calc_consumption_tax(amount, year, month, day, reduced, &result, buffer.data(), length);
-  }
-
-  std::int32_t run(const Arguments& a) { return run(a.amount, a.year, a.month, a.day, a.reduced); }
-
-  [[nodiscard]] bool result_untouched() const {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&result);
-    for (std::size_t i = 0; i < sizeof result; ++i) {
-      if (bytes[i] != kMarker) {
-        return false;
-      }
-    }
-    return true;
-  }
-  [[nodiscard]] bool buffer_untouched_from(std::size_t from) const {
-    for (std::size_t i = from; i < buffer.size(); ++i) {
-      if (static_cast<unsigned char>(buffer[i]) != kMarker) {
-        return false;
-      }
-    }
-    return true;
-  }
-  [[nodiscard]] std::string text() const { return std::string(buffer.data()); }
-};
+using Call = EntryCall<TavroConsumptionTaxResult, Arguments, entry>;
 
 TEST(ConsumptionTaxEntryTest, VersionIsFour) { EXPECT_EQ(tavro_c_ffi_version(), 4U); }
 
@@ -109,28 +76,14 @@ TEST(ConsumptionTaxEntryTest, ReportsFailuresAsTextAndLeavesTheRecordAlone) {
        "計算中に整数オーバーフローが発生しました: step=rate_apply: 18446744073709551615 * 10"},
   };
   for (const auto& c : cases) {
-    Call call;
-    ASSERT_EQ(call.run(c.arguments), 1);
-    EXPECT_EQ(call.text(), c.text);
-    EXPECT_TRUE(call.result_untouched());
-    EXPECT_TRUE(call.buffer_untouched_from(std::strlen(c.text) + 1));
+    ExpectFailure<Call>(c.arguments, c.text);
   }
 }
 
 TEST(ConsumptionTaxEntryTest, UnusableArgumentsWriteNothing) {
-  Call call;
-  char untouched = 'x';
-  EXPECT_EQ(tavro_calc_consumption_tax(1000, 2024, 1, 1, 0, nullptr, call.buffer.data(), 512), -1);
-  EXPECT_EQ(tavro_calc_consumption_tax(1000, 2024, 1, 1, 0, &call.result, nullptr, 512), -1);
-  EXPECT_EQ(call.run(1000, 2024, 1, 1, 0, 0), -1);
-  EXPECT_EQ(call.run(1000, 2024, 1, 1, 0, -1), -1);
-  EXPECT_EQ(call.run(1000, 2024, 1, 1, 0, std::numeric_limits<std::int32_t>::min()), -1);
+  ExpectUnusableArgumentsWriteNothing<Call>({1000, 2024, 1, 1, 0});
   // Arguments are checked before anything else: a bad date changes nothing.
-  EXPECT_EQ(call.run(1000, 2023, 2, 30, 0, 0), -1);
-  EXPECT_EQ(tavro_calc_consumption_tax(1000, 2023, 2, 30, 0, nullptr, &untouched, 1), -1);
-  EXPECT_EQ(untouched, 'x');
-  EXPECT_TRUE(call.result_untouched());
-  EXPECT_TRUE(call.buffer_untouched_from(0));
+  ExpectUnusableArgumentsWriteNothing<Call>({1000, 2023, 2, 30, 0});
 }
 
 TEST(ConsumptionTaxEntryTest, CutsTheErrorTextToTheBufferByBytes) {
@@ -139,7 +92,7 @@ TEST(ConsumptionTaxEntryTest, CutsTheErrorTextToTheBufferByBytes) {
   for (const std::int32_t length : {1, 2, 10, 17, 100, static_cast<std::int32_t>(full.size()),
                                     static_cast<std::int32_t>(full.size() + 1), 512}) {
     Call call;
-    ASSERT_EQ(call.run(1000, 2023, 2, 30, 0, length), 1);
+    ASSERT_EQ(call.run({1000, 2023, 2, 30, 0}, length), 1);
     const std::size_t kept = std::min(full.size(), static_cast<std::size_t>(length) - 1);
     EXPECT_EQ(std::memcmp(call.buffer.data(), full.data(), kept), 0) << length;
     EXPECT_EQ(call.buffer[kept], '\0') << length;
@@ -149,10 +102,10 @@ TEST(ConsumptionTaxEntryTest, CutsTheErrorTextToTheBufferByBytes) {
   // Nine bytes of "無効な日付" end inside its fourth character: three whole
   // three-byte characters are kept, nothing more.
   Call call;
-  ASSERT_EQ(call.run(1000, 2023, 2, 30, 0, 10), 1);
+  ASSERT_EQ(call.run({1000, 2023, 2, 30, 0}, 10), 1);
   EXPECT_EQ(std::string(call.buffer.data()), "無効な");
   Call cut;
-  ASSERT_EQ(cut.run(1000, 2023, 2, 30, 0, 11), 1);
+  ASSERT_EQ(cut.run({1000, 2023, 2, 30, 0}, 11), 1);
   EXPECT_EQ(std::strlen(cut.buffer.data()), 10U);
   EXPECT_EQ(static_cast<unsigned char>(cut.buffer[9]), 0xE6);  // first byte of 日
 }

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string>
 
+#include "entry_call.hpp"
 #include "tavro.h"
 
 namespace {
 
-constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+using namespace tavro::entry_test;
 
 // The calculation's own arguments, one table row each.
 struct Arguments {
@@ -21,42 +20,12 @@ struct Arguments {
   std::int32_t reconstruction;
 };
 
-// A record and a buffer filled with a marker byte, so that any write the call
-// was not allowed to make shows.
-struct Call {
-  static constexpr unsigned char kMarker = 0xA5;
-  TavroIncomeTaxResult result;
-  std::array<char, 512> buffer;
+std::int32_t entry(const Arguments& a, TavroIncomeTaxResult* result, char* buffer, std::int32_t length) {
+  return tavro_calc_income_tax(a.taxable_income, a.year, a.month, a.day, a.reconstruction, result, buffer,
+                               length);
+}
 
-  Call() {
-    std::memset(&result, kMarker, sizeof result);
-    buffer.fill(static_cast<char>(kMarker));
-  }
-
-  std::int32_t run(const Arguments& a, std::int32_t length = 512) {
-    return tavro_calc_income_tax(a.taxable_income, a.year, a.month, a.day, a.reconstruction, &result,
-                                 buffer.data(), length);
-  }
-
-  [[nodiscard]] static bool untouched(const void* from, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(from);
-    for (std::size_t i = 0; i < size; ++i) {
-      if (bytes[i] != kMarker) {
-        return false;
-      }
-    }
-    return true;
-  }
-  [[nodiscard]] bool result_untouched() const { return untouched(&result, sizeof result); }
-  // Steps from `first` on, whole.
-  [[nodiscard]] bool steps_untouched_from(std::size_t first) const {
-    return untouched(&result.steps[first], sizeof result.steps - first * sizeof result.steps[0]);
-  }
-  [[nodiscard]] bool buffer_untouched_from(std::size_t from) const {
-    return untouched(buffer.data() + from, buffer.size() - from);
-  }
-  [[nodiscard]] std::string text() const { return std::string(buffer.data()); }
-};
+using Call = EntryCall<TavroIncomeTaxResult, Arguments, entry>;
 
 struct Step {
   const char* label;
@@ -112,8 +81,7 @@ TEST(IncomeTaxEntryTest, WritesTheAmountsAndTheBracketStep) {
     EXPECT_EQ(step.tax_amount, c.base) << where;
     // The label's bytes after its NUL and the steps beyond the count keep
     // what the caller left there.
-    const std::size_t label_end = std::strlen(c.step.label) + 1;
-    EXPECT_TRUE(Call::untouched(step.label + label_end, sizeof step.label - label_end)) << where;
+    EXPECT_TRUE(untouched_after_label(step.label, std::strlen(c.step.label))) << where;
     EXPECT_TRUE(call.steps_untouched_from(1)) << where;
     EXPECT_TRUE(call.buffer_untouched_from(0)) << where;
   }
@@ -148,11 +116,7 @@ TEST(IncomeTaxEntryTest, ReportsFailuresAsTextAndLeavesTheRecordAlone) {
        "計算中に整数オーバーフローが発生しました: step=rate_apply: 18446744073709551615 * 50"},
   };
   for (const auto& c : cases) {
-    Call call;
-    ASSERT_EQ(call.run(c.arguments), 1) << c.text;
-    EXPECT_EQ(call.text(), c.text);
-    EXPECT_TRUE(call.result_untouched()) << c.text;
-    EXPECT_TRUE(call.buffer_untouched_from(std::strlen(c.text) + 1)) << c.text;
+    ExpectFailure<Call>(c.arguments, c.text);
   }
 
   // Cut to the buffer by bytes: nine bytes keep three whole characters.
@@ -164,18 +128,9 @@ TEST(IncomeTaxEntryTest, ReportsFailuresAsTextAndLeavesTheRecordAlone) {
 }
 
 TEST(IncomeTaxEntryTest, UnusableArgumentsWriteNothing) {
-  Call call;
-  char untouched = 'x';
-  EXPECT_EQ(tavro_calc_income_tax(5000000, 2024, 4, 1, 1, nullptr, call.buffer.data(), 512), -1);
-  EXPECT_EQ(tavro_calc_income_tax(5000000, 2024, 4, 1, 1, &call.result, nullptr, 512), -1);
-  EXPECT_EQ(call.run({5000000, 2024, 4, 1, 1}, 0), -1);
-  EXPECT_EQ(call.run({5000000, 2024, 4, 1, 1}, -1), -1);
+  ExpectUnusableArgumentsWriteNothing<Call>({5000000, 2024, 4, 1, 1});
   // Arguments are checked before anything else: a bad date changes nothing.
-  EXPECT_EQ(call.run({5000000, 1988, 12, 31, 0}, 0), -1);
-  EXPECT_EQ(tavro_calc_income_tax(5000000, 1988, 12, 31, 0, nullptr, &untouched, 1), -1);
-  EXPECT_EQ(untouched, 'x');
-  EXPECT_TRUE(call.result_untouched());
-  EXPECT_TRUE(call.buffer_untouched_from(0));
+  ExpectUnusableArgumentsWriteNothing<Call>({5000000, 1988, 12, 31, 0});
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string>
+#include <string_view>
 
+#include "entry_call.hpp"
 #include "tavro.h"
 
 namespace {
+
+using namespace tavro::entry_test;
 
 // The entry's own arguments, one table row each.
 struct Arguments {
@@ -21,38 +23,12 @@ struct Arguments {
   std::uint64_t flags;
 };
 
-// A record and a buffer filled with a marker byte, so that any write the call
-// was not allowed to make shows.
-struct Call {
-  static constexpr unsigned char kMarker = 0xA5;
-  TavroStampTaxResult result;
-  std::array<char, 512> buffer;
+std::int32_t entry(const Arguments& a, TavroStampTaxResult* result, char* buffer, std::int32_t length) {
+  return tavro_calc_stamp_tax(a.code, a.amount, a.has_amount, a.year, a.month, a.day, a.flags, result, buffer,
+                              length);
+}
 
-  Call() {
-    std::memset(&result, kMarker, sizeof result);
-    buffer.fill(static_cast<char>(kMarker));
-  }
-
-  std::int32_t run(const Arguments& a, std::int32_t length = 512) {
-    return tavro_calc_stamp_tax(a.code, a.amount, a.has_amount, a.year, a.month, a.day, a.flags, &result,
-                                buffer.data(), length);
-  }
-
-  [[nodiscard]] static bool untouched(const void* from, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(from);
-    for (std::size_t i = 0; i < size; ++i) {
-      if (bytes[i] != kMarker) {
-        return false;
-      }
-    }
-    return true;
-  }
-  [[nodiscard]] bool result_untouched() const { return untouched(&result, sizeof result); }
-  [[nodiscard]] bool buffer_untouched_from(std::size_t from) const {
-    return untouched(buffer.data() + from, buffer.size() - from);
-  }
-  [[nodiscard]] std::string text() const { return std::string(buffer.data()); }
-};
+using Call = EntryCall<TavroStampTaxResult, Arguments, entry>;
 
 constexpr std::string_view kLongest = "日本銀行その他特定の法人の作成する出資証券";
 
@@ -91,10 +67,8 @@ TEST(StampTaxEntryTest, WritesTheRecordOnSuccessAndLeavesTheBufferAlone) {
     EXPECT_EQ(std::string(call.result.rule_label), c.label);
     EXPECT_EQ(std::string(call.result.applied_special_rule_code), c.rule);
     // Each text is followed by its NUL and nothing else is written.
-    EXPECT_TRUE(Call::untouched(call.result.rule_label + c.label.size() + 1, 63 - c.label.size())) << c.label;
-    EXPECT_TRUE(
-        Call::untouched(call.result.applied_special_rule_code + c.rule.size() + 1, 63 - c.rule.size()))
-        << c.rule;
+    EXPECT_TRUE(untouched_after_label(call.result.rule_label, c.label.size())) << c.label;
+    EXPECT_TRUE(untouched_after_label(call.result.applied_special_rule_code, c.rule.size())) << c.rule;
     EXPECT_TRUE(call.buffer_untouched_from(0));
   }
 }
@@ -145,24 +119,14 @@ TEST(StampTaxEntryTest, ReportsFailuresAsTextAndLeavesTheRecordAlone) {
        "には指定できません"},
   };
   for (const auto& c : cases) {
-    Call call;
-    ASSERT_EQ(call.run(c.arguments), 1);
-    EXPECT_EQ(call.text(), c.text);
-    EXPECT_TRUE(call.result_untouched());
-    EXPECT_TRUE(call.buffer_untouched_from(c.text.size() + 1));
+    ExpectFailure<Call>(c.arguments, c.text);
   }
 }
 
 TEST(StampTaxEntryTest, UnusableArgumentsWriteNothing) {
-  Call call;
-  const Arguments bad_code{28, 0, 0, 2024, 13, 1, 0x800};
-  EXPECT_EQ(tavro_calc_stamp_tax(1, 0, 0, 2024, 4, 1, 0, nullptr, call.buffer.data(), 512), -1);
-  EXPECT_EQ(tavro_calc_stamp_tax(1, 0, 0, 2024, 4, 1, 0, &call.result, nullptr, 512), -1);
-  EXPECT_EQ(call.run(bad_code, 0), -1);
-  EXPECT_EQ(call.run(bad_code, -1), -1);
-  EXPECT_EQ(call.run(bad_code, std::numeric_limits<std::int32_t>::min()), -1);
-  EXPECT_TRUE(call.result_untouched());
-  EXPECT_TRUE(call.buffer_untouched_from(0));
+  ExpectUnusableArgumentsWriteNothing<Call>({1, 0, 0, 2024, 4, 1, 0});
+  // A code, a mask and a date that would all fail change nothing either.
+  ExpectUnusableArgumentsWriteNothing<Call>({28, 0, 0, 2024, 13, 1, 0x800});
 }
 
 TEST(StampTaxEntryTest, CutsTheErrorTextToTheBuffer) {

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
+#include "entry_call.hpp"
 #include "tavro.h"
 
 namespace {
 
-constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+using namespace tavro::entry_test;
 
 // The calculation's own arguments, one table row each.
 struct Arguments {
@@ -24,38 +23,12 @@ struct Arguments {
   std::int32_t prize;
 };
 
-// A record and a buffer filled with a marker byte, so that any write the call
-// was not allowed to make shows.
-struct Call {
-  static constexpr unsigned char kMarker = 0xA5;
-  TavroWithholdingTaxResult result;
-  std::array<char, 512> buffer;
+std::int32_t entry(const Arguments& a, TavroWithholdingTaxResult* result, char* buffer, std::int32_t length) {
+  return tavro_calc_withholding_tax(a.payment, a.separated, a.year, a.month, a.day, a.category, a.prize,
+                                    result, buffer, length);
+}
 
-  Call() {
-    std::memset(&result, kMarker, sizeof result);
-    buffer.fill(static_cast<char>(kMarker));
-  }
-
-  std::int32_t run(const Arguments& a, std::int32_t length = 512) {
-    return tavro_calc_withholding_tax(a.payment, a.separated, a.year, a.month, a.day, a.category, a.prize,
-                                      &result, buffer.data(), length);
-  }
-
-  static bool marked(const void* from, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(from);
-    for (std::size_t i = 0; i < size; ++i) {
-      if (bytes[i] != kMarker) {
-        return false;
-      }
-    }
-    return true;
-  }
-  [[nodiscard]] bool result_untouched() const { return marked(&result, sizeof result); }
-  [[nodiscard]] bool buffer_untouched_from(std::size_t from) const {
-    return marked(buffer.data() + from, buffer.size() - from);
-  }
-  [[nodiscard]] std::string text() const { return std::string(buffer.data()); }
-};
+using Call = EntryCall<TavroWithholdingTaxResult, Arguments, entry>;
 
 struct Step {
   const char* label;
@@ -132,15 +105,13 @@ TEST(WithholdingTaxEntryTest, WritesTheRecordOnSuccessAndLeavesTheRestAlone) {
       const auto& step = r.steps[i];
       const std::size_t length = std::strlen(c.steps[i].label);
       EXPECT_EQ(std::string(step.label), c.steps[i].label) << c.name;
-      EXPECT_TRUE(Call::marked(step.label + length + 1, sizeof step.label - length - 1)) << c.name;
+      EXPECT_TRUE(untouched_after_label(step.label, length)) << c.name;
       EXPECT_EQ(step.taxable_amount, c.steps[i].taxable) << c.name;
       EXPECT_EQ(step.rate_numer, c.steps[i].numer) << c.name;
       EXPECT_EQ(step.rate_denom, c.steps[i].denom) << c.name;
       EXPECT_EQ(step.tax_amount, c.steps[i].tax) << c.name;
     }
-    EXPECT_TRUE(
-        Call::marked(&r.steps[c.steps.size()], (8 - c.steps.size()) * sizeof(TavroWithholdingTaxStep)))
-        << c.name;
+    EXPECT_TRUE(call.steps_untouched_from(c.steps.size())) << c.name;
     EXPECT_TRUE(call.buffer_untouched_from(0)) << c.name;
   }
 }
@@ -179,11 +150,8 @@ TEST(WithholdingTaxEntryTest, ReportsFailuresAsTextAndLeavesTheRecordAlone) {
        "計算中に整数オーバーフローが発生しました: step=rate_apply: 18446744073708551615 * 2042"},
   };
   for (const auto& c : cases) {
-    Call call;
-    ASSERT_EQ(call.run(c.arguments), 1) << c.name;
-    EXPECT_EQ(call.text(), c.text) << c.name;
-    EXPECT_TRUE(call.result_untouched()) << c.name;
-    EXPECT_TRUE(call.buffer_untouched_from(c.text.size() + 1)) << c.name;
+    SCOPED_TRACE(c.name);
+    ExpectFailure<Call>(c.arguments, c.text);
   }
 
   // The text is cut by bytes like any other: 9 bytes are three characters.
@@ -195,18 +163,10 @@ TEST(WithholdingTaxEntryTest, ReportsFailuresAsTextAndLeavesTheRecordAlone) {
 }
 
 TEST(WithholdingTaxEntryTest, UnusableArgumentsWriteNothing) {
-  Call call;
-  char untouched = 'x';
-  EXPECT_EQ(tavro_calc_withholding_tax(1000, 0, 2024, 6, 1, 1, 0, nullptr, call.buffer.data(), 512), -1);
-  EXPECT_EQ(tavro_calc_withholding_tax(1000, 0, 2024, 6, 1, 1, 0, &call.result, nullptr, 512), -1);
-  EXPECT_EQ(call.run({1000, 0, 2024, 6, 1, 1, 0}, 0), -1);
-  EXPECT_EQ(call.run({1000, 0, 2024, 6, 1, 1, 0}, -1), -1);
+  ExpectUnusableArgumentsWriteNothing<Call>({1000, 0, 2024, 6, 1, 1, 0});
   // Checked before the category and the date.
-  EXPECT_EQ(call.run({1000, 0, 2023, 2, 30, 0, 0}, 0), -1);
-  EXPECT_EQ(tavro_calc_withholding_tax(1000, 0, 2024, 6, 1, 0, 0, nullptr, &untouched, 1), -1);
-  EXPECT_EQ(untouched, 'x');
-  EXPECT_TRUE(call.result_untouched());
-  EXPECT_TRUE(call.buffer_untouched_from(0));
+  ExpectUnusableArgumentsWriteNothing<Call>({1000, 0, 2023, 2, 30, 0, 0});
+  ExpectUnusableArgumentsWriteNothing<Call>({1000, 0, 2024, 6, 1, 0, 0});
 }
 
 }  // namespace
