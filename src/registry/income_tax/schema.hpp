@@ -37,10 +37,7 @@ struct IncomeTaxHistoryEntry : PeriodDates {
   IncomeTaxParamsEntry params;
 };
 
-struct IncomeTaxRegistry {
-  std::string_view domain;
-  std::vector<IncomeTaxHistoryEntry> history;
-};
+using IncomeTaxRegistry = LawDocument<IncomeTaxHistoryEntry>;
 
 }  // namespace tavro::registry::income_tax
 
@@ -80,20 +77,7 @@ struct Fields<income_tax::IncomeTaxParamsEntry> {
 template <>
 struct Fields<income_tax::IncomeTaxHistoryEntry> {
   using T = income_tax::IncomeTaxHistoryEntry;
-  static constexpr auto list = std::tuple{
-      field("effective_from", &T::effective_from),
-      field("effective_until", &T::effective_until),
-      field("params", &T::params),
-  };
-};
-
-template <>
-struct Fields<income_tax::IncomeTaxRegistry> {
-  using T = income_tax::IncomeTaxRegistry;
-  static constexpr auto list = std::tuple{
-      field("domain", &T::domain),
-      field("history", &T::history),
-  };
+  static constexpr auto list = period_fields(field("params", &T::params));
 };
 
 }  // namespace tavro::registry::json

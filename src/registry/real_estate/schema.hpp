@@ -13,14 +13,6 @@
 // and the citations' `item` and `notice_date` are not read.
 namespace tavro::registry::real_estate {
 
-struct CitationEntry {
-  std::string_view law_id;
-  std::string_view law_name;
-  std::uint16_t article = 0;
-  std::optional<std::uint16_t> paragraph;
-  std::string_view ministry;
-};
-
 struct TierParam {
   std::string_view label;
   std::uint64_t price_from = 0;
@@ -45,23 +37,11 @@ struct HistoryEntry : PeriodDates {
   ParamsEntry params;
 };
 
-struct BrokerageFeeRegistry {
-  std::string_view domain;
-  std::vector<HistoryEntry> history;
-};
+using BrokerageFeeRegistry = LawDocument<HistoryEntry>;
 
 }  // namespace tavro::registry::real_estate
 
 namespace tavro::registry::json {
-
-template <>
-struct Fields<real_estate::CitationEntry> {
-  using T = real_estate::CitationEntry;
-  static constexpr auto list = std::tuple{
-      field("law_id", &T::law_id),       field("law_name", &T::law_name), field("article", &T::article),
-      field("paragraph", &T::paragraph), field("ministry", &T::ministry),
-  };
-};
 
 template <>
 struct Fields<real_estate::TierParam> {
@@ -96,22 +76,8 @@ struct Fields<real_estate::ParamsEntry> {
 template <>
 struct Fields<real_estate::HistoryEntry> {
   using T = real_estate::HistoryEntry;
-  static constexpr auto list = std::tuple{
-      field("effective_from", &T::effective_from),
-      field("effective_until", &T::effective_until),
-      field("status", &T::status),
-      field("citation", &T::citation),
-      field("params", &T::params),
-  };
-};
-
-template <>
-struct Fields<real_estate::BrokerageFeeRegistry> {
-  using T = real_estate::BrokerageFeeRegistry;
-  static constexpr auto list = std::tuple{
-      field("domain", &T::domain),
-      field("history", &T::history),
-  };
+  static constexpr auto list = period_fields(field("status", &T::status), field("citation", &T::citation),
+                                             field("params", &T::params));
 };
 
 }  // namespace tavro::registry::json

@@ -62,10 +62,7 @@ struct StampTaxHistoryEntry : PeriodDates {
   StampTaxParamsEntry params;
 };
 
-struct StampTaxRegistry {
-  std::string_view domain;
-  std::vector<StampTaxHistoryEntry> history;
-};
+using StampTaxRegistry = LawDocument<StampTaxHistoryEntry>;
 
 }  // namespace tavro::registry::stamp_tax
 
@@ -137,20 +134,7 @@ struct Fields<stamp_tax::StampTaxParamsEntry> {
 template <>
 struct Fields<stamp_tax::StampTaxHistoryEntry> {
   using T = stamp_tax::StampTaxHistoryEntry;
-  static constexpr auto list = std::tuple{
-      field("effective_from", &T::effective_from),
-      field("effective_until", &T::effective_until),
-      field("params", &T::params),
-  };
-};
-
-template <>
-struct Fields<stamp_tax::StampTaxRegistry> {
-  using T = stamp_tax::StampTaxRegistry;
-  static constexpr auto list = std::tuple{
-      field("domain", &T::domain),
-      field("history", &T::history),
-  };
+  static constexpr auto list = period_fields(field("params", &T::params));
 };
 
 }  // namespace tavro::registry::json

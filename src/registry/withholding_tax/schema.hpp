@@ -44,10 +44,7 @@ struct HistoryEntry : PeriodDates {
   ParamsEntry params;
 };
 
-struct Registry {
-  std::string_view domain;
-  std::vector<HistoryEntry> history;
-};
+using Registry = LawDocument<HistoryEntry>;
 
 }  // namespace tavro::registry::withholding_tax
 
@@ -96,22 +93,8 @@ struct Fields<withholding_tax::ParamsEntry> {
 template <>
 struct Fields<withholding_tax::HistoryEntry> {
   using T = withholding_tax::HistoryEntry;
-  static constexpr auto list = std::tuple{
-      field("effective_from", &T::effective_from),
-      field("effective_until", &T::effective_until),
-      field("status", &T::status),
-      field("citation", &T::citation),
-      field("params", &T::params),
-  };
-};
-
-template <>
-struct Fields<withholding_tax::Registry> {
-  using T = withholding_tax::Registry;
-  static constexpr auto list = std::tuple{
-      field("domain", &T::domain),
-      field("history", &T::history),
-  };
+  static constexpr auto list = period_fields(field("status", &T::status), field("citation", &T::citation),
+                                             field("params", &T::params));
 };
 
 }  // namespace tavro::registry::json
