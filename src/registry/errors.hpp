@@ -5,8 +5,13 @@
 
 #include "core/error.hpp"
 
-// The registry errors as the loaders raise them, built in one place.
+// The errors the loaders raise, built in one place: the registry errors of a
+// document, and the input error of a date no period of law covers.
 namespace tavro::registry {
+
+[[nodiscard]] inline core::TavroError date_out_of_range(std::string_view date_text) {
+  return core::InputError{core::InputError::DateOutOfRange{std::string(date_text)}};
+}
 
 [[nodiscard]] inline core::TavroError parse_error(std::string_view document_path, std::string cause) {
   return core::RegistryError{core::RegistryError::ParseError{std::string(document_path), std::move(cause)}};

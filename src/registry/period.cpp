@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace tavro::registry {
 
@@ -50,6 +51,28 @@ std::optional<std::size_t> select_period(const std::vector<const PeriodDates*>& 
     }
   }
   return std::nullopt;
+}
+
+core::Result<std::optional<std::size_t>> check_and_find_period(std::string_view domain,
+                                                               const std::vector<const PeriodDates*>& periods,
+                                                               core::LegalDate date) {
+  if (auto checked = check_periods(domain, periods); !checked) {
+    return core::fail(std::move(checked).error());
+  }
+  return select_period(periods, DateText(date).view());
+}
+
+core::Result<std::size_t> check_and_select_period(std::string_view domain,
+                                                  const std::vector<const PeriodDates*>& periods,
+                                                  core::LegalDate date) {
+  auto found = check_and_find_period(domain, periods, date);
+  if (!found) {
+    return core::fail(std::move(found).error());
+  }
+  if (!*found) {
+    return core::fail(date_out_of_range(DateText(date).view()));
+  }
+  return **found;
 }
 
 }  // namespace tavro::registry

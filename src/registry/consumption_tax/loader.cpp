@@ -37,17 +37,15 @@ core::Result<core::ConsumptionTaxParams> load(core::LegalDate date, json::Source
     }
   }
 
-  const auto periods = period_dates(history);
-  if (auto checked = check_periods(document->domain, periods); !checked) {
-    return core::fail(std::move(checked).error());
-  }
-
-  const auto selected = select_period(periods, DateText(date).view());
+  auto selected = check_and_find_period(*document, date);
   if (!selected) {
+    return core::fail(std::move(selected).error());
+  }
+  if (!*selected) {
     // Before the first consumption tax there is none to charge.
     return core::ConsumptionTaxParams{core::Rate{0, 1}, std::nullopt};
   }
-  const auto& params = history[*selected].params;
+  const auto& params = history[**selected].params;
   core::ConsumptionTaxParams result{params.standard_rate.to_rate(), std::nullopt};
   if (params.reduced_rate) {
     result.reduced_rate = params.reduced_rate->to_rate();

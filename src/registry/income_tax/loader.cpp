@@ -48,15 +48,9 @@ core::Result<core::IncomeTaxParams> load(core::LegalDate date, json::Source sour
     return core::fail(zero_denominator(std::move(*zero)));
   }
 
-  const auto periods = period_dates(document->history);
-  if (auto checked = check_periods(document->domain, periods); !checked) {
-    return core::fail(std::move(checked).error());
-  }
-
-  const DateText text(date);
-  const auto selected = select_period(periods, text.view());
+  auto selected = check_and_select_period(*document, date);
   if (!selected) {
-    return core::fail(core::InputError{core::InputError::DateOutOfRange{std::string(text.view())}});
+    return core::fail(std::move(selected).error());
   }
 
   const auto& params = document->history[*selected].params;

@@ -83,14 +83,9 @@ core::Result<core::BrokerageFeeParams> load(core::LegalDate date, json::Source s
     }
     // An open-ended period followed by another is an overlap here as in every
     // other document.
-    const auto periods = period_dates(document->history);
-    if (auto checked = check_periods(document->domain, periods); !checked) {
-      return core::fail(std::move(checked).error());
-    }
-    const DateText text(date);
-    const auto selected = select_period(periods, text.view());
+    auto selected = check_and_select_period(*document, date);
     if (!selected) {
-      return core::fail(core::InputError{core::InputError::DateOutOfRange{std::string(text.view())}});
+      return core::fail(std::move(selected).error());
     }
     result = convert(document->history[*selected].params);
   }

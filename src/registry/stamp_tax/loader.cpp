@@ -124,18 +124,12 @@ core::Result<core::StampTaxParams> load(core::LegalDate date, json::Source sourc
   if (!document) {
     return core::fail(std::move(document).error());
   }
-  const auto& history = document->history;
-  const auto periods = period_dates(history);
-  if (auto checked = check_periods(document->domain, periods); !checked) {
-    return core::fail(std::move(checked).error());
-  }
-  const DateText date_text(date);
-  const auto selected = select_period(periods, date_text.view());
+  auto selected = check_and_select_period(*document, date);
   if (!selected) {
-    return core::fail(core::InputError{core::InputError::DateOutOfRange{std::string(date_text.view())}});
+    return core::fail(std::move(selected).error());
   }
 
-  const auto& members = history[*selected].params.documents.entries;
+  const auto& members = document->history[*selected].params.documents.entries;
   if (members.empty()) {
     return report("documents", "印紙税文書コードが1件も定義されていません");
   }

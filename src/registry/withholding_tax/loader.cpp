@@ -53,23 +53,16 @@ core::Result<core::WithholdingTaxParams> load(core::LegalDate date, json::Source
   if (!document) {
     return core::fail(std::move(document).error());
   }
-  const auto& history = document->history;
 
   // No sweep of every period's denominators here: only the period in force
   // is converted, and its rates are checked as it is.
-  const auto periods = period_dates(history);
-  if (auto checked = check_periods(document->domain, periods); !checked) {
-    return core::fail(std::move(checked).error());
-  }
-
-  const DateText date_text(date);
-  const auto selected = select_period(periods, date_text.view());
+  auto selected = check_and_select_period(*document, date);
   if (!selected) {
-    return core::fail(core::InputError{core::InputError::DateOutOfRange{std::string(date_text.view())}});
+    return core::fail(std::move(selected).error());
   }
 
   core::WithholdingTaxParams params;
-  const auto& categories = history[*selected].params.categories;
+  const auto& categories = document->history[*selected].params.categories;
   params.categories.reserve(categories.size());
   for (const auto& entry : categories) {
     auto converted = convert(entry);
