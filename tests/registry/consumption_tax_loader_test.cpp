@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,45 +12,19 @@
 #include "core/error.hpp"
 #include "core/types/date.hpp"
 #include "core/types/rate.hpp"
+#include "loader_test_support.hpp"
 #include "registry/builtin.hpp"
 #include "registry/consumption_tax/loader.hpp"
 
 namespace {
 
-using tavro::core::ConsumptionTaxParams;
+using namespace registry_test;
 using tavro::core::LegalDate;
 using tavro::core::Rate;
-using tavro::core::Result;
 using tavro::registry::load_consumption_tax_params;
 using tavro::registry::load_consumption_tax_params_from_text;
 
-// A copy of the built-in text, made on first use.
-const std::string& builtin() {
-  static const std::string text{tavro::registry::data::consumption_tax_json};
-  return text;
-}
-
-std::string failure(const Result<ConsumptionTaxParams>& result) {
-  return result ? std::string("(loaded)") : result.error().render();
-}
-
-// `text` with `from` replaced by `to`, at its first place or everywhere.
-std::string edit(std::string text, std::string_view from, std::string_view to, bool everywhere = false) {
-  std::size_t at = text.find(from);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "text to replace not found: " << from;
-    return text;
-  }
-  while (at != std::string::npos) {
-    text.replace(at, from.size(), to);
-    at = everywhere ? text.find(from, at + to.size()) : std::string::npos;
-  }
-  return text;
-}
-
-std::string zero_denominator(std::string_view path) {
-  return "分母にゼロが含まれています: path=" + std::string(path);
-}
+std::string builtin() { return std::string(tavro::registry::data::consumption_tax_json); }
 
 std::string parse_error(std::string_view cause) {
   return "JSONのパースに失敗しました: path=consumption_tax/consumption_tax.json, cause=" + std::string(cause);
@@ -110,7 +83,7 @@ TEST(ConsumptionTaxLoader, InvalidDateIsReportedBeforeTheDocumentIsRead) {
       "",
       "{",
       edit(builtin(), R"("params")", R"("parameters")"),
-      edit(builtin(), R"("denom": 100 })", R"("denom": 0 })", true),
+      edit_all(builtin(), R"("denom": 100 })", R"("denom": 0 })"),
   };
   for (const auto& c : cases) {
     EXPECT_EQ(failure(load_consumption_tax_params(c.date)), c.message);
@@ -131,28 +104,13 @@ TEST(ConsumptionTaxLoader, BuiltInTextLoadsTheSameFromText) {
 }
 
 TEST(ConsumptionTaxLoader, BuiltInTextEndsWithExactlyOneNewline) {
-  const std::string_view text = tavro::registry::data::consumption_tax_json;
-  ASSERT_GE(text.size(), 2U);
-  EXPECT_EQ(text.back(), '\n');
-  EXPECT_NE(text[text.size() - 2], '\n');
-  EXPECT_NE(text[text.size() - 2], '\r');
+  registry_test::expect_one_final_newline(tavro::registry::data::consumption_tax_json);
 }
-
-struct TextCase {
-  const char* label;
-  std::string text;
-  std::string message;
-};
 
 // Every case fails the same way whatever the date, since the document is
 // checked before a period is selected.
 void expect_for_every_date(const std::vector<TextCase>& cases) {
-  for (const auto& c : cases) {
-    for (const auto& date : kSweep) {
-      EXPECT_EQ(failure(load_consumption_tax_params_from_text(c.text, date)), c.message)
-          << c.label << " on " << date.to_date_str();
-    }
-  }
+  registry_test::expect_for_every_date(load_consumption_tax_params_from_text, kSweep, cases);
 }
 
 constexpr std::string_view kLastReduced = R"("reduced_rate": { "numer": 8, "denom": 100 })";
@@ -248,8 +206,8 @@ TEST(ConsumptionTaxLoader, OptionalKeysMayBeLeftOutAndPeriodsComeInAnyOrder) {
 
   for (const std::string& text : {
            edit(builtin(), R"("description": "消費税法第29条に基づく消費税率の歴史",)", ""),
-           edit(builtin(), R"("paragraph": null,)", "", true),
-           edit(builtin(), R"("paragraph": null,)", R"("paragraph": 1,)", true),
+           edit_all(builtin(), R"("paragraph": null,)", ""),
+           edit_all(builtin(), R"("paragraph": null,)", R"("paragraph": 1,)"),
        }) {
     const auto params = load_consumption_tax_params_from_text(text, LegalDate{2019, 10, 1});
     ASSERT_TRUE(params) << params.error().render();

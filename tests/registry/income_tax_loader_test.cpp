@@ -15,48 +15,21 @@
 #include "core/error.hpp"
 #include "core/types/date.hpp"
 #include "core/types/rate.hpp"
+#include "loader_test_support.hpp"
 #include "registry/builtin.hpp"
 #include "registry/income_tax/loader.hpp"
 
 namespace {
 
+using namespace registry_test;
 using tavro::core::IncomeTaxBracket;
 using tavro::core::IncomeTaxParams;
 using tavro::core::LegalDate;
 using tavro::core::Rate;
-using tavro::core::Result;
 using tavro::registry::load_income_tax_params;
 using tavro::registry::load_income_tax_params_from_text;
 
-const std::string& builtin() {
-  static const std::string text{tavro::registry::data::income_tax_json};
-  return text;
-}
-
-std::string failure(const Result<IncomeTaxParams>& result) {
-  return result ? std::string("(loaded)") : result.error().render();
-}
-
-// `text` with the `occurrence`-th (from 0) place of `from` replaced by `to`.
-std::string edit(std::string text, std::string_view from, std::string_view to, std::size_t occurrence = 0) {
-  std::size_t at = text.find(from);
-  for (std::size_t n = 0; n < occurrence && at != std::string::npos; ++n) {
-    at = text.find(from, at + from.size());
-  }
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "text to replace not found: " << from << " (occurrence " << occurrence << ")";
-    return text;
-  }
-  return text.replace(at, from.size(), to);
-}
-
-// `text` with every place of `from` replaced by `to`.
-std::string edit_all(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
+std::string builtin() { return std::string(tavro::registry::data::income_tax_json); }
 
 constexpr std::optional<std::uint64_t> kOpen = std::nullopt;
 
@@ -184,9 +157,7 @@ TEST(IncomeTaxLoader, DatesOutsideEveryPeriodOrInvalidAreErrors) {
 TEST(IncomeTaxLoader, BuiltInTextIsTheDocumentAsPublished) {
   const std::string_view text = tavro::registry::data::income_tax_json;
   EXPECT_EQ(text.size(), 10729U);
-  ASSERT_GE(text.size(), 2U);
-  EXPECT_EQ(text.back(), '\n');
-  EXPECT_NE(text[text.size() - 2], '\n');
+  ASSERT_NO_FATAL_FAILURE(registry_test::expect_one_final_newline(text));
   // The text twin reads the same law.
   for (const auto& period : expected_periods()) {
     const auto date = LegalDate::from_date_str(period.from);
@@ -239,25 +210,12 @@ TEST(IncomeTaxLoader, BuiltInBracketsAreContiguousAndTheirTaxIsContinuous) {
   EXPECT_EQ(faults.str(), "");
 }
 
-struct TextCase {
-  const char* label;
-  std::string text;
-  std::string message;
-};
-
 // Dates in the first, a middle and the last period: the document is checked
 // before any period is selected.
 void expect_for_every_date(const std::vector<TextCase>& cases) {
-  for (const auto& c : cases) {
-    for (const LegalDate date : {LegalDate{1989, 1, 1}, LegalDate{2013, 6, 1}, LegalDate{2024, 4, 1}}) {
-      EXPECT_EQ(failure(load_income_tax_params_from_text(c.text, date)), c.message)
-          << c.label << " on " << date.to_date_str();
-    }
-  }
-}
-
-std::string zero_denominator(std::string_view path) {
-  return "分母にゼロが含まれています: path=" + std::string(path);
+  registry_test::expect_for_every_date(load_income_tax_params_from_text,
+                                       {LegalDate{1989, 1, 1}, LegalDate{2013, 6, 1}, LegalDate{2024, 4, 1}},
+                                       cases);
 }
 
 std::string parse_error(std::string_view cause) {
@@ -273,20 +231,23 @@ constexpr std::string_view kFortyZero = R"({ "numer": 40, "denom": 0 })";
 TEST(IncomeTaxLoader, ZeroDenominatorIsReportedWithItsPathForEveryDate) {
   const std::string last_bracket_of_period_5 =
       edit(builtin(), R"({ "numer": 45, "denom": 100 })", R"({ "numer": 45, "denom": 0 })");
-  const std::string reconstruction_of_period_4 = edit(builtin(), kReconstructionRate, kReconstructionZero, 0);
+  const std::string reconstruction_of_period_4 =
+      edit(builtin(), kReconstructionRate, kReconstructionZero, {.occurrence = 0});
   expect_for_every_date({
       {"last bracket of the last period", last_bracket_of_period_5,
        zero_denominator("income_tax/history[5]/brackets[6]/rate.denom")},
       {"reconstruction rate", reconstruction_of_period_4,
        zero_denominator("income_tax/history[4]/reconstruction_tax/rate.denom")},
       {"bracket before the reconstruction rate of the same period",
-       edit(reconstruction_of_period_4, kForty, kFortyZero, 3),
+       edit(reconstruction_of_period_4, kForty, kFortyZero, {.occurrence = 3}),
        zero_denominator("income_tax/history[4]/brackets[5]/rate.denom")},
       {"an earlier period before a later one",
-       edit(edit(builtin(), kReconstructionRate, kReconstructionZero, 0), kForty, kFortyZero, 4),
+       edit(edit(builtin(), kReconstructionRate, kReconstructionZero, {.occurrence = 0}), kForty, kFortyZero,
+            {.occurrence = 4}),
        zero_denominator("income_tax/history[4]/reconstruction_tax/rate.denom")},
       {"first bracket of the first period",
-       edit(last_bracket_of_period_5, R"({ "numer": 10, "denom": 100 })", R"({ "numer": 0, "denom": 0 })", 0),
+       edit(last_bracket_of_period_5, R"({ "numer": 10, "denom": 100 })", R"({ "numer": 0, "denom": 0 })",
+            {.occurrence = 0}),
        zero_denominator("income_tax/history[0]/brackets[0]/rate.denom")},
       {"the path starts with the document's own domain",
        edit(reconstruction_of_period_4, R"("domain": "income_tax")", R"("domain": "shotoku")"),
@@ -327,7 +288,8 @@ TEST(IncomeTaxLoader, UnreadableDocumentIsAParseErrorForEveryDate) {
             ""),
        parse_error("missing key `effective_to_year_inclusive` in history[4].params.reconstruction_tax")},
       {"a year beyond 16 bits",
-       edit(builtin(), R"("effective_from_year": 2013)", R"("effective_from_year": 70000)", 1),
+       edit(builtin(), R"("effective_from_year": 2013)", R"("effective_from_year": 70000)",
+            {.occurrence = 1}),
        parse_error("history[5].params.reconstruction_tax.effective_from_year: expected an integer from 0 to "
                    "65535, found 70000")},
       {"bracket without a label", edit(builtin(), R"("label": "4000万円超",)", ""),
@@ -341,7 +303,7 @@ TEST(IncomeTaxLoader, UnreadableDocumentIsAParseErrorForEveryDate) {
        parse_error("duplicate key `deduction` in history[5].params.brackets[6]")},
       // An unreadable document is reported before any zero denominator.
       {"zero denominator and a missing year",
-       edit(edit(builtin(), kReconstructionRate, kReconstructionZero, 0), R"(,
+       edit(edit(builtin(), kReconstructionRate, kReconstructionZero, {.occurrence = 0}), R"(,
           "effective_to_year_inclusive": 2037)",
             ""),
        parse_error("missing key `effective_to_year_inclusive` in history[4].params.reconstruction_tax")},

@@ -18,52 +18,22 @@
 #include "core/error.hpp"
 #include "core/types/date.hpp"
 #include "core/types/rate.hpp"
+#include "loader_test_support.hpp"
 #include "registry/builtin.hpp"
 #include "registry/real_estate/loader.hpp"
 
 namespace {
 
+using namespace registry_test;
 using tavro::core::BrokerageFeeParams;
 using tavro::core::LegalDate;
 using tavro::core::Rate;
-using tavro::core::Result;
 using tavro::registry::load_brokerage_fee_params;
 using tavro::registry::load_brokerage_fee_params_from_text;
 
-const std::string& builtin() {
-  static const std::string text{tavro::registry::data::brokerage_fee_json};
-  return text;
-}
+std::string builtin() { return std::string(tavro::registry::data::brokerage_fee_json); }
 
-const std::string& builtin_consumption_tax() {
-  static const std::string text{tavro::registry::data::consumption_tax_json};
-  return text;
-}
-
-std::string failure(const Result<BrokerageFeeParams>& result) {
-  return result ? std::string("(loaded)") : result.error().render();
-}
-
-// `text` with `from` replaced by `to` at its first place after `anchor`
-// (from the start when `anchor` is empty), or everywhere.
-std::string edit(std::string text, std::string_view from, std::string_view to, std::string_view anchor = {},
-                 bool everywhere = false) {
-  const std::size_t start = anchor.empty() ? 0 : text.find(anchor);
-  std::size_t at = start == std::string::npos ? start : text.find(from, start);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "text to replace not found: " << from << " after " << anchor;
-    return text;
-  }
-  while (at != std::string::npos) {
-    text.replace(at, from.size(), to);
-    at = everywhere ? text.find(from, at + to.size()) : std::string::npos;
-  }
-  return text;
-}
-
-std::string everywhere(const std::string& text, std::string_view from, std::string_view to) {
-  return edit(text, from, to, {}, true);
-}
+std::string builtin_consumption_tax() { return std::string(tavro::registry::data::consumption_tax_json); }
 
 // Anchors of each period, for edits meant for one of them.
 constexpr std::string_view kPeriod0 = R"("effective_from": "1970-12-01")";
@@ -71,10 +41,6 @@ constexpr std::string_view kPeriod1 = R"("effective_from": "2018-01-01")";
 constexpr std::string_view kPeriod2 = R"("effective_from": "2024-07-01")";
 constexpr std::string_view kTier2Rate = R"("rate": { "numer": 4, "denom": 100 })";
 constexpr std::string_view kTier2ZeroRate = R"("rate": { "numer": 4, "denom": 0 })";
-
-std::string zero_denominator(std::string_view path) {
-  return "分母にゼロが含まれています: path=" + std::string(path);
-}
 
 std::string invalid_format(std::string_view value) {
   return "日付の形式が不正です: domain=real_estate, value=" + std::string(value);
@@ -174,8 +140,7 @@ TEST(BrokerageFeeLoader, InvalidDateIsReportedBeforeTheDocumentIsRead) {
 TEST(BrokerageFeeLoader, BuiltInTextIsExactAndLoadsTheSameFromText) {
   const std::string_view text = tavro::registry::data::brokerage_fee_json;
   EXPECT_EQ(text.size(), 3396U);
-  EXPECT_EQ(text.back(), '\n');
-  EXPECT_NE(text[text.size() - 2], '\n');
+  ASSERT_NO_FATAL_FAILURE(registry_test::expect_one_final_newline(text));
   for (const auto& date : kSweep) {
     EXPECT_EQ(failure(load_brokerage_fee_params_from_text(builtin(), date)),
               failure(load_brokerage_fee_params(date)))
@@ -188,39 +153,30 @@ TEST(BrokerageFeeLoader, BuiltInTextIsExactAndLoadsTheSameFromText) {
   EXPECT_EQ(from_text->low_cost_special->fee_ceiling_exclusive_tax, 300000U);
 }
 
-struct TextCase {
-  const char* label;
-  std::string text;
-  std::string message;
-};
-
 // Every case fails the same way whatever the date, since the document is
 // checked before a period is selected.
 void expect_for_every_date(const std::vector<TextCase>& cases) {
-  for (const auto& c : cases) {
-    for (const auto& date : kSweep) {
-      EXPECT_EQ(failure(load_brokerage_fee_params_from_text(c.text, date)), c.message)
-          << c.label << " on " << date.to_date_str();
-    }
-  }
+  registry_test::expect_for_every_date(
+      [](std::string_view text, LegalDate date) { return load_brokerage_fee_params_from_text(text, date); },
+      kSweep, cases);
 }
 
 TEST(BrokerageFeeLoader, ZeroDenominatorIsNamedByTheTierLabel) {
-  const std::string tier2_zero = edit(builtin(), kTier2Rate, kTier2ZeroRate, kPeriod2);
+  const std::string tier2_zero = edit(builtin(), kTier2Rate, kTier2ZeroRate, {.after = kPeriod2});
   expect_for_every_date({
       // The path names no period: the last period's tier2 reads like the
       // first one's.
       {"tier2 of the last period", tier2_zero, zero_denominator("real_estate/tier2/rate.denom")},
-      {"tier2 of the first period", edit(builtin(), kTier2Rate, kTier2ZeroRate, kPeriod0),
+      {"tier2 of the first period", edit(builtin(), kTier2Rate, kTier2ZeroRate, {.after = kPeriod0}),
        zero_denominator("real_estate/tier2/rate.denom")},
       {"first period first",
-       edit(tier2_zero, R"("numer": 3, "denom": 100)", R"("numer": 3, "denom": 0)", kPeriod1),
+       edit(tier2_zero, R"("numer": 3, "denom": 100)", R"("numer": 3, "denom": 0)", {.after = kPeriod1}),
        zero_denominator("real_estate/tier3/rate.denom")},
       {"tier order within a period",
-       edit(tier2_zero, R"("numer": 3, "denom": 100)", R"("numer": 3, "denom": 0)", kPeriod2),
+       edit(tier2_zero, R"("numer": 3, "denom": 100)", R"("numer": 3, "denom": 0)", {.after = kPeriod2}),
        zero_denominator("real_estate/tier2/rate.denom")},
       {"label taken as written",
-       edit(tier2_zero, R"("label": "tier2")", R"("label": "中間の価格帯")", kPeriod2),
+       edit(tier2_zero, R"("label": "tier2")", R"("label": "中間の価格帯")", {.after = kPeriod2}),
        zero_denominator("real_estate/中間の価格帯/rate.denom")},
       {"domain taken as written", edit(tier2_zero, R"("domain": "real_estate")", R"("domain": "brokerage")"),
        zero_denominator("brokerage/tier2/rate.denom")},
@@ -237,7 +193,7 @@ TEST(BrokerageFeeLoader, ZeroDenominatorIsNamedByTheTierLabel) {
 TEST(BrokerageFeeLoader, EachPeriodsDateTextsAreReadBeforeItsTiers) {
   // Within a period a bad date text hides a zero denominator of its tiers;
   // across periods the earlier period's faults come first.
-  const std::string period1_tier_fault = edit(builtin(), kTier2Rate, kTier2ZeroRate, kPeriod1);
+  const std::string period1_tier_fault = edit(builtin(), kTier2Rate, kTier2ZeroRate, {.after = kPeriod1});
   expect_for_every_date({
       {"start without padding", edit(period1_tier_fault, R"("2018-01-01")", R"("2018-1-01")"),
        invalid_format("2018-1-01")},
@@ -279,13 +235,15 @@ TEST(BrokerageFeeLoader, PeriodsThatDoNotChainAreReportedForEveryDate) {
 
 TEST(BrokerageFeeLoader, UnreadableDocumentIsAParseErrorForEveryDate) {
   expect_for_every_date({
-      {"missing tiers", edit(builtin(), R"("tiers")", R"("bands")", kPeriod1),
+      {"missing tiers", edit(builtin(), R"("tiers")", R"("bands")", {.after = kPeriod1}),
        parse_error("missing key `tiers` in history[1].params")},
-      {"missing fee ceiling", edit(builtin(), R"("fee_ceiling_exclusive_tax")", R"("fee_ceiling")", kPeriod2),
+      {"missing fee ceiling",
+       edit(builtin(), R"("fee_ceiling_exclusive_tax")", R"("fee_ceiling")", {.after = kPeriod2}),
        parse_error("missing key `fee_ceiling_exclusive_tax` in history[2].params.low_cost_special")},
       {"seller_only as text", edit(builtin(), R"("seller_only": true)", R"("seller_only": "true")"),
        parse_error("history[1].params.low_cost_special.seller_only: expected true or false, found a string")},
-      {"negative price", edit(builtin(), R"("price_from": 2000001)", R"("price_from": -2000001)", kPeriod2),
+      {"negative price",
+       edit(builtin(), R"("price_from": 2000001)", R"("price_from": -2000001)", {.after = kPeriod2}),
        parse_error(
            "history[2].params.tiers[1].price_from: expected an integer from 0 to 18446744073709551615, "
            "found a negative integer")},
@@ -299,7 +257,7 @@ TEST(BrokerageFeeLoader, UnreadableDocumentIsAParseErrorForEveryDate) {
       // An unreadable document is reported before any date text or tier.
       {"before a zero denominator and a bad date",
        edit(edit(edit(builtin(), kTier2Rate, kTier2ZeroRate), R"("2018-01-01")", R"("2018-1-01")"),
-            R"("tiers")", R"("bands")", kPeriod2),
+            R"("tiers")", R"("bands")", {.after = kPeriod2}),
        parse_error("missing key `tiers` in history[2].params")},
   });
 }
@@ -322,16 +280,16 @@ TEST(BrokerageFeeLoader, OptionalKeysMayBeLeftOutAndUnreadKeysAreIgnored) {
            {"special key left out",
             edit(no_special, R"(],
         "low_cost_special": null)",
-                 "]", kPeriod2),
+                 "]", {.after = kPeriod2}),
             false},
-           {"unbounded tier key left out", everywhere(builtin(), R"("price_to_inclusive": null,)", ""), true},
-           {"paragraph left out", everywhere(builtin(), R"("paragraph": 1,)", ""), true},
+           {"unbounded tier key left out", edit_all(builtin(), R"("price_to_inclusive": null,)", ""), true},
+           {"paragraph left out", edit_all(builtin(), R"("paragraph": 1,)", ""), true},
            {"unread keys left out",
-            everywhere(everywhere(edit(builtin(), R"("description")", R"("note")"), R"("item": null,)", ""),
-                       R"("notice_date")", R"("notified")"),
+            edit_all(edit_all(edit(builtin(), R"("description")", R"("note")"), R"("item": null,)", ""),
+                     R"("notice_date")", R"("notified")"),
             true},
            {"unread keys of any shape",
-            everywhere(builtin(), R"("item": null)", R"("item": [1, {"a": -2.5}], "extra": {"x": null})"),
+            edit_all(builtin(), R"("item": null)", R"("item": [1, {"a": -2.5}], "extra": {"x": null})"),
             true},
        }) {
     const auto params = load_brokerage_fee_params_from_text(c.text, {2024, 7, 1});
@@ -365,8 +323,8 @@ TEST(BrokerageFeeLoader, ConsumptionTaxErrorsPassThroughUnchanged) {
 // The loader does not check the bounds of a tier; a tier whose end lies
 // below its start loads as written and holds nothing in the calculation.
 TEST(BrokerageFeeLoader, TierEndingBelowItsStartLoadsAndHoldsNothing) {
-  const std::string text =
-      edit(builtin(), R"("price_to_inclusive": 4000000)", R"("price_to_inclusive": 1000000)", kPeriod2);
+  const std::string text = edit(builtin(), R"("price_to_inclusive": 4000000)",
+                                R"("price_to_inclusive": 1000000)", {.after = kPeriod2});
   const auto params = load_brokerage_fee_params_from_text(text, {2024, 7, 1});
   ASSERT_TRUE(params) << params.error().render();
   EXPECT_EQ(params->tiers[1].price_to_inclusive, std::optional<std::uint64_t>(1000000));

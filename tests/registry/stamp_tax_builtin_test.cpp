@@ -14,6 +14,7 @@
 #include "core/domains/stamp_tax/params.hpp"
 #include "core/domains/stamp_tax/policy.hpp"
 #include "core/types/date.hpp"
+#include "loader_test_support.hpp"
 #include "registry/builtin.hpp"
 #include "registry/stamp_tax/loader.hpp"
 
@@ -630,9 +631,7 @@ TEST(StampTaxBuiltinTest, HoldsEveryValueOfTheLaw) {
 
 TEST(StampTaxBuiltinTest, DocumentTextIsOneNewlineTerminatedTextInOrdinalOrder) {
   const std::string_view text = tavro::registry::data::stamp_tax_json;
-  ASSERT_GE(text.size(), 2U);
-  EXPECT_EQ(text.back(), '\n');
-  EXPECT_NE(text[text.size() - 2], '\n');
+  ASSERT_NO_FATAL_FAILURE(registry_test::expect_one_final_newline(text));
   // The documents are written in ordinal order.
   std::size_t previous = 0;
   for (const Document& d : documents()) {
@@ -657,8 +656,7 @@ TEST(StampTaxBuiltinTest, LoadsTheSameInPlaceAndFromText) {
 
 TEST(StampTaxBuiltinTest, DatesOutsideTheLaw) {
   const auto render = [](const LegalDate& date) {
-    const auto params = load_stamp_tax_params(date);
-    return params ? std::string("(loaded)") : params.error().render();
+    return registry_test::failure(load_stamp_tax_params(date));
   };
   EXPECT_EQ(render({2014, 3, 31}), "指定した日付は法令の適用期間外です: date=2014-03-31");
   EXPECT_EQ(render({1, 1, 1}), "指定した日付は法令の適用期間外です: date=0001-01-01");

@@ -11,6 +11,7 @@
 #include "core/domains/stamp_tax/params.hpp"
 #include "core/error.hpp"
 #include "core/types/date.hpp"
+#include "loader_test_support.hpp"
 #include "registry/stamp_tax/loader.hpp"
 
 namespace {
@@ -109,8 +110,7 @@ std::string one_period(const std::vector<Doc>& docs) {
 }
 
 std::string failure(std::string_view text, LegalDate date = kToday) {
-  const auto params = load_stamp_tax_params_from_text(text, date);
-  return params ? std::string("(loaded)") : params.error().render();
+  return registry_test::failure(load_stamp_tax_params_from_text(text, date));
 }
 
 // The loader's report of a fault in the selected period.

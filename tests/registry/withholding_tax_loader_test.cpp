@@ -14,46 +14,29 @@
 #include "core/error.hpp"
 #include "core/types/date.hpp"
 #include "core/types/rate.hpp"
+#include "loader_test_support.hpp"
 #include "registry/builtin.hpp"
 #include "registry/withholding_tax/loader.hpp"
 
 namespace {
 
+using registry_test::edit;
+using registry_test::failure;
 using tavro::core::LegalDate;
 using tavro::core::Rate;
-using tavro::core::Result;
 using tavro::core::WithholdingTaxCategory;
-using tavro::core::WithholdingTaxParams;
 using tavro::registry::load_withholding_tax_params;
 using tavro::registry::load_withholding_tax_params_from_text;
 using tavro::registry::parse_category_code;
 
 constexpr LegalDate kToday{2024, 6, 1};
 
-const std::string& builtin() {
-  static const std::string text{tavro::registry::data::withholding_tax_json};
-  return text;
-}
-
-std::string failure(const Result<WithholdingTaxParams>& result) {
-  return result ? std::string("(loaded)") : result.error().render();
-}
-
-// `text` with the first `from` at or after `after` replaced by `to`.
-std::string edit(std::string text, std::string_view from, std::string_view to, std::string_view after = {}) {
-  const std::size_t start = after.empty() ? 0 : text.find(after);
-  const std::size_t at = start == std::string::npos ? start : text.find(from, start);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "text to replace not found: " << from << " after " << after;
-    return text;
-  }
-  return text.replace(at, from.size(), to);
-}
+std::string builtin() { return std::string(tavro::registry::data::withholding_tax_json); }
 
 // An edit inside the category object whose code is `code`.
 std::string edit_category(const std::string& text, std::string_view code, std::string_view from,
                           std::string_view to) {
-  return edit(text, from, to, "\"code\": \"" + std::string(code) + "\"");
+  return edit(text, from, to, {.after = "\"code\": \"" + std::string(code) + "\""});
 }
 
 constexpr std::string_view kBaseRate = R"("base_rate": { "numer": 1021, "denom": 10000 })";
@@ -153,10 +136,7 @@ TEST(WithholdingTaxLoader, DatesOutsideThePeriodOrInvalid) {
 }
 
 TEST(WithholdingTaxLoader, BuiltInTextEndsWithExactlyOneNewline) {
-  const std::string_view text = tavro::registry::data::withholding_tax_json;
-  ASSERT_GE(text.size(), 2U);
-  EXPECT_EQ(text.back(), '\n');
-  EXPECT_NE(text[text.size() - 2], '\n');
+  registry_test::expect_one_final_newline(tavro::registry::data::withholding_tax_json);
 }
 
 TEST(WithholdingTaxLoader, CategoryFaultsInTheirOrder) {
