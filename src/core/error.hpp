@@ -98,5 +98,16 @@ using Result = std::expected<T, TavroError>;
 [[nodiscard]] inline std::unexpected<TavroError> overflow(std::string step) {
   return std::unexpected(TavroError{TavroError::Overflow{std::move(step)}});
 }
+[[nodiscard]] inline std::unexpected<TavroError> not_applicable(std::string reason) {
+  return std::unexpected(TavroError{TavroError::PolicyNotApplicable{std::move(reason)}});
+}
+
+// Passes the error of a failed step on unchanged, wrapped as a TavroError
+// where it is an InputError or a RegistryError (a failed validate(), say):
+// `if (!step) return fail(std::move(step));`. Only for a step that failed.
+template <class T, class E>
+[[nodiscard]] std::unexpected<TavroError> fail(std::expected<T, E>&& failed) {
+  return fail(TavroError(std::move(failed).error()));
+}
 
 }  // namespace tavro::core

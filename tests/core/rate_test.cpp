@@ -66,6 +66,18 @@ TEST(RateTest, ApplyReportsAnOverflowingProductWithItsStep) {
   EXPECT_EQ(Rate(1, 1).apply(kMax, RoundingStrategy::Floor)->whole, kMax);
 }
 
+// The rate of a calculation: a zero denominator is reported under the
+// calculation's name for the rate, before the product could overflow.
+TEST(RateTest, ApplyInYenNamesAZeroDenominatorAfterTheCalculationsRate) {
+  EXPECT_EQ(Rate(10, 100).apply_in_yen(12345, RoundingStrategy::HalfUp, "tier1").value(), 1235U);
+  EXPECT_EQ(Rate(0, 0).apply_in_yen(1, RoundingStrategy::Floor, "tier1").error().render(),
+            "計算中に整数オーバーフローが発生しました: step=tier1");
+  EXPECT_EQ(Rate(10, 0).apply_in_yen(kMax, RoundingStrategy::Floor, "income_tax_rate").error().render(),
+            "計算中に整数オーバーフローが発生しました: step=income_tax_rate");
+  EXPECT_EQ(Rate(10, 100).apply_in_yen(kMax, RoundingStrategy::Floor, "income_tax_rate").error().render(),
+            "計算中に整数オーバーフローが発生しました: step=rate_apply: 18446744073709551615 * 10");
+}
+
 TEST(IntermediateAmountTest, FinalizeLooksAtTheDenominatorOnlyWithAFraction) {
   EXPECT_EQ(IntermediateAmount(5, 0, 0).finalize(RoundingStrategy::Floor).value(), 5U);
   EXPECT_EQ(IntermediateAmount(5, 1, 0).finalize(RoundingStrategy::Floor).error().render(),

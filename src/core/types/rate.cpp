@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <string>
+#include <utility>
+
 namespace tavro::core {
 
 Amount divide_rounded(std::uint64_t n, std::uint64_t d, RoundingStrategy rounding) noexcept {
@@ -42,6 +45,18 @@ Result<IntermediateAmount> Rate::apply(Amount amount, RoundingStrategy rounding)
     return overflow(fmt::format("rate_apply: {} * {}", amount, numer));
   }
   return IntermediateAmount{divide_rounded(*product, denom, rounding), 0, 1};
+}
+
+Result<Amount> Rate::apply_in_yen(Amount amount, RoundingStrategy rounding,
+                                  std::string_view rate_name) const {
+  if (denom == 0) {
+    return overflow(std::string(rate_name));
+  }
+  auto applied = apply(amount, rounding);
+  if (!applied) {
+    return fail(std::move(applied));
+  }
+  return applied->whole;
 }
 
 }  // namespace tavro::core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/error.hpp"
 #include "core/types/amount.hpp"
@@ -37,6 +38,13 @@ struct Rate {
   // amount * numer / denom, the product formed exactly and the quotient
   // rounded once. The result carries no fraction (numer 0, denom 1).
   [[nodiscard]] Result<IntermediateAmount> apply(Amount amount, RoundingStrategy rounding) const;
+
+  // The same in whole yen, for a rate a calculation takes from its law data.
+  // A zero denominator, which checked law data never carries, is reported
+  // before any product as an Overflow whose step is `rate_name`, the
+  // calculation's own name for the rate ("income_tax_rate", a tier's label).
+  [[nodiscard]] Result<Amount> apply_in_yen(Amount amount, RoundingStrategy rounding,
+                                            std::string_view rate_name) const;
 
   friend bool operator==(const Rate&, const Rate&) = default;
 };
