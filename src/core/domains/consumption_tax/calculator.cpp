@@ -9,7 +9,7 @@ namespace tavro::core {
 Result<ConsumptionTaxResult> calculate_consumption_tax(const ConsumptionTaxContext& context,
                                                        const ConsumptionTaxParams& params) {
   if (auto valid = context.date.validate(); !valid) {
-    return fail(std::move(valid).error());
+    return fail(std::move(valid));
   }
   const ConsumptionTaxPolicy& policy = *context.policy;
   const RoundingStrategy rounding = policy.tax_rounding();
@@ -18,9 +18,9 @@ Result<ConsumptionTaxResult> calculate_consumption_tax(const ConsumptionTaxConte
   Rate rate = params.standard_rate;
   if (reduced) {
     if (!params.reduced_rate) {
-      return fail(TavroError::PolicyNotApplicable{fmt::format(
+      return not_applicable(fmt::format(
           "軽減税率フラグが指定されましたが、対象日({})の消費税パラメータに軽減税率が存在しません",
-          context.date.to_date_str())});
+          context.date.to_date_str()));
     }
     rate = *params.reduced_rate;
   }
@@ -29,14 +29,11 @@ Result<ConsumptionTaxResult> calculate_consumption_tax(const ConsumptionTaxConte
   if (rate.numer != 0) {
     // A zero rate needs no denominator: the loader's 0/1 before any period
     // and a 0/0 rate both mean no tax.
-    if (rate.denom == 0) {
-      return overflow("consumption_tax_rate");
-    }
-    auto applied = rate.apply(context.amount, rounding);
+    auto applied = rate.apply_in_yen(context.amount, rounding, "consumption_tax_rate");
     if (!applied) {
-      return fail(std::move(applied).error());
+      return fail(std::move(applied));
     }
-    tax = applied->whole;
+    tax = *applied;
   }
 
   const auto total = checked_add(context.amount, tax);

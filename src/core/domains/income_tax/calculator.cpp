@@ -20,20 +20,12 @@ const IncomeTaxBracket* find_bracket(const IncomeTaxParams& params, Amount incom
 
 Result<Amount> reconstruction_tax(const IncomeTaxParams& params, const IncomeTaxPolicy& policy, Amount base) {
   if (!params.reconstruction_tax) {
-    return fail(
-        TavroError::PolicyNotApplicable{"ApplyReconstructionTaxフラグが指定されましたが、パラメータセットに復"
-                                        "興特別所得税データが含まれていません"});
+    return not_applicable(
+        "ApplyReconstructionTaxフラグが指定されましたが、パラメータセットに復興特別所得税データが含まれてい"
+        "ません");
   }
-  const Rate& rate = params.reconstruction_tax->rate;
-  if (rate.denom == 0) {
-    return overflow("reconstruction_tax_rate");
-  }
-  const RoundingStrategy rounding = policy.reconstruction_rounding();
-  auto applied = rate.apply(base, rounding);
-  if (!applied) {
-    return fail(std::move(applied).error());
-  }
-  return applied->finalize(rounding);
+  return params.reconstruction_tax->rate.apply_in_yen(base, policy.reconstruction_rounding(),
+                                                      "reconstruction_tax_rate");
 }
 
 }  // namespace
@@ -47,7 +39,7 @@ Result<IncomeTaxResult> calculate_income_tax_inner(Amount taxable_income, const 
                                                    const IncomeTaxFlags& flags, const IncomeTaxPolicy& policy,
                                                    const IncomeTaxParams& params) {
   if (auto valid = date.validate(); !valid) {
-    return fail(std::move(valid).error());
+    return fail(std::move(valid));
   }
   const RoundingStrategy bracket_rounding = policy.bracket_rounding();
 
@@ -59,28 +51,24 @@ Result<IncomeTaxResult> calculate_income_tax_inner(Amount taxable_income, const 
 
   const IncomeTaxBracket* bracket = find_bracket(params, taxable_income);
   if (bracket == nullptr) {
-    return fail(TavroError::PolicyNotApplicable{
-        fmt::format("課税所得金額 {}円 に対応する税率ブラケットが見つかりません", taxable_income)});
+    return not_applicable(
+        fmt::format("課税所得金額 {}円 に対応する税率ブラケットが見つかりません", taxable_income));
   }
-  if (bracket->rate.denom == 0) {
-    return overflow("income_tax_rate");
+  auto rounded = bracket->rate.apply_in_yen(taxable_income, bracket_rounding, "income_tax_rate");
+  if (!rounded) {
+    return fail(std::move(rounded));
   }
-  auto product = bracket->rate.apply(taxable_income, bracket_rounding);
-  if (!product) {
-    return fail(std::move(product).error());
-  }
-  const Amount rounded = product->whole;
-  if (rounded < bracket->deduction) {
+  if (*rounded < bracket->deduction) {
     return overflow("base_tax_deduction");
   }
-  const Amount base = rounded - bracket->deduction;
+  const Amount base = *rounded - bracket->deduction;
 
   const bool applied = policy.should_apply_reconstruction_tax(date, flags);
   Amount reconstruction = 0;
   if (applied) {
     auto levied = reconstruction_tax(params, policy, base);
     if (!levied) {
-      return fail(std::move(levied).error());
+      return fail(std::move(levied));
     }
     reconstruction = *levied;
   }

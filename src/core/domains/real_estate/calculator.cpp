@@ -32,7 +32,7 @@ Amount base_amount(Amount price, const TierParam& tier) {
 Result<BrokerageFeeResult> calculate_brokerage_fee(const RealEstateContext& context,
                                                    const BrokerageFeeParams& params) {
   if (auto valid = context.date.validate(); !valid) {
-    return fail(std::move(valid).error());
+    return fail(std::move(valid));
   }
   const RealEstatePolicy& policy = *context.policy;
   const RoundingStrategy rounding = policy.tier_rounding();
@@ -44,19 +44,16 @@ Result<BrokerageFeeResult> calculate_brokerage_fee(const RealEstateContext& cont
     if (base == 0) {
       continue;
     }
-    if (tier.rate.denom == 0) {
-      return overflow(tier.label);
-    }
-    auto fee = tier.rate.apply(base, rounding);
+    auto fee = tier.rate.apply_in_yen(base, rounding, tier.label);
     if (!fee) {
-      return fail(std::move(fee).error());
+      return fail(std::move(fee));
     }
-    const auto sum = checked_add(total, fee->whole);
+    const auto sum = checked_add(total, *fee);
     if (!sum) {
       return overflow(tier.label);
     }
     total = *sum;
-    result.steps.push_back(BrokerageFeeStep{tier.label, base, tier.rate, fee->whole});
+    result.steps.push_back(BrokerageFeeStep{tier.label, base, tier.rate, *fee});
   }
 
   if (params.low_cost_special) {
@@ -79,7 +76,7 @@ Result<BrokerageFeeResult> calculate_brokerage_fee(const RealEstateContext& cont
   };
   auto tax = calculate_consumption_tax(tax_context, params.consumption_tax);
   if (!tax) {
-    return fail(std::move(tax).error());
+    return fail(std::move(tax));
   }
 
   result.flags = context.flags;

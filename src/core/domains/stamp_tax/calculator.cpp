@@ -12,10 +12,6 @@ std::unexpected<TavroError> invalid_input(std::string_view field, std::string re
   return fail(InputError{InputError::InvalidStampTaxInput{std::string(field), std::move(reason)}});
 }
 
-std::unexpected<TavroError> not_applicable(std::string reason) {
-  return fail(TavroError::PolicyNotApplicable{std::move(reason)});
-}
-
 std::unexpected<TavroError> amount_required(const StampTaxDocumentParams& document) {
   return invalid_input("stated_amount",
                        fmt::format("{} には記載金額の指定が必要です", text_key(document.code)));
@@ -98,7 +94,7 @@ Result<StampTaxCharge> resolve_amount_table(const std::optional<Amount>& stated_
 
 Result<StampTaxResult> calculate_stamp_tax(const StampTaxContext& context, const StampTaxParams& params) {
   if (auto valid = context.date.validate(); !valid) {
-    return fail(std::move(valid).error());
+    return fail(std::move(valid));
   }
   const StampTaxDocumentParams* document = params.documents.find(context.document_code);
   if (document == nullptr) {
@@ -106,7 +102,7 @@ Result<StampTaxResult> calculate_stamp_tax(const StampTaxContext& context, const
                                                       text_key(context.document_code)));
   }
   if (auto checked = check_inputs(context, *document); !checked) {
-    return fail(std::move(checked).error());
+    return fail(std::move(checked));
   }
 
   const StampTaxSpecialRule* rule = context.policy->select_special_rule(context, *document);
@@ -123,7 +119,7 @@ Result<StampTaxResult> calculate_stamp_tax(const StampTaxContext& context, const
     auto charge = resolve_amount_table(context.stated_amount, rule->brackets, rule->no_amount_tax_amount,
                                        rule->no_amount_rule_label, *document);
     if (!charge) {
-      return fail(std::move(charge).error());
+      return fail(std::move(charge));
     }
     return make_result(*charge, rule);
   }
@@ -133,7 +129,7 @@ Result<StampTaxResult> calculate_stamp_tax(const StampTaxContext& context, const
         resolve_amount_table(context.stated_amount, document->brackets, document->no_amount_tax_amount,
                              document->no_amount_rule_label, *document);
     if (!charge) {
-      return fail(std::move(charge).error());
+      return fail(std::move(charge));
     }
     return make_result(*charge, nullptr);
   }

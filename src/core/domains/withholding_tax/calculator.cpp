@@ -9,7 +9,7 @@ namespace tavro::core {
 Result<WithholdingTaxResult> calculate_withholding_tax(const WithholdingTaxContext& context,
                                                        const WithholdingTaxParams& params) {
   if (auto valid = context.date.validate(); !valid) {
-    return fail(std::move(valid).error());
+    return fail(std::move(valid));
   }
   if (context.payment_amount < context.separated_consumption_tax_amount) {
     return fail(InputError{InputError::InvalidWithholdingInput{"separated_consumption_tax_amount",
@@ -25,9 +25,8 @@ Result<WithholdingTaxResult> calculate_withholding_tax(const WithholdingTaxConte
     }
   }
   if (rules == nullptr) {
-    return fail(TavroError::PolicyNotApplicable{
-        fmt::format("カテゴリ {} に対応する源泉徴収パラメータが見つかりません",
-                    withholding_tax_category::text_code(context.category))});
+    return not_applicable(fmt::format("カテゴリ {} に対応する源泉徴収パラメータが見つかりません",
+                                      withholding_tax_category::text_code(context.category)));
   }
 
   const WithholdingTaxPolicy& policy = *context.policy;
@@ -51,7 +50,7 @@ Result<WithholdingTaxResult> calculate_withholding_tax(const WithholdingTaxConte
 
   auto tiers = calculate_two_tier(taxable, *rules, policy);
   if (!tiers) {
-    return fail(std::move(tiers).error());
+    return fail(std::move(tiers));
   }
   // Only a policy or law data with a rate above one could take more than is
   // paid; that is reported, never wrapped.

@@ -7,16 +7,7 @@
 namespace tavro::core {
 
 Result<Amount> apply_rate(Amount amount, const Rate& rate, const WithholdingTaxPolicy& policy) {
-  // Law data never carries a zero denominator; a rate built elsewhere is
-  // reported in this calculation's own terms.
-  if (rate.denom == 0) {
-    return overflow("withholding_tax_rate");
-  }
-  auto applied = rate.apply(amount, policy.tax_rounding());
-  if (!applied) {
-    return fail(std::move(applied).error());
-  }
-  return applied->whole;
+  return rate.apply_in_yen(amount, policy.tax_rounding(), "withholding_tax_rate");
 }
 
 Result<TwoTierTax> calculate_two_tier(Amount taxable_amount, const WithholdingTaxCategoryParams& rules,
@@ -27,7 +18,7 @@ Result<TwoTierTax> calculate_two_tier(Amount taxable_amount, const WithholdingTa
   const Amount first = std::min(taxable_amount, threshold);
   auto base_tax = apply_rate(first, rules.base_rate, policy);
   if (!base_tax) {
-    return fail(std::move(base_tax).error());
+    return fail(std::move(base_tax));
   }
   tiers.steps.push_back(WithholdingTaxStep{
       .label = fmt::format("{}円以下の部分", threshold),
@@ -41,7 +32,7 @@ Result<TwoTierTax> calculate_two_tier(Amount taxable_amount, const WithholdingTa
     const Amount excess = taxable_amount - threshold;
     auto excess_tax = apply_rate(excess, rules.excess_rate, policy);
     if (!excess_tax) {
-      return fail(std::move(excess_tax).error());
+      return fail(std::move(excess_tax));
     }
     const auto total = checked_add(*base_tax, *excess_tax);
     if (!total) {
