@@ -106,6 +106,15 @@ TEST(StampTaxCodesTest, EveryFlagHasItsKeyBitAndOwner) {
   EXPECT_EQ(all, 0x7ffU);
 }
 
+// A value cast from beyond the vocabulary names nothing rather than reading
+// past the end of its table.
+TEST(StampTaxCodesTest, AValueBeyondTheVocabularyHasNoKey) {
+  EXPECT_EQ(text_key(static_cast<Code>(kStampTaxDocumentCodeCount)), "");
+  EXPECT_EQ(text_key(static_cast<Flag>(kStampTaxFlagCount)), "");
+  EXPECT_EQ(text_key(static_cast<StampTaxChargeMode>(3)), "");
+  EXPECT_EQ(text_key(static_cast<StampTaxAmountUsage>(255)), "");
+}
+
 TEST(StampTaxCodesTest, MasksConvertWholeOrNotAtAll) {
   EXPECT_EQ(stamp_tax_flags_from_bitmask(0), StampTaxFlags{});
   const auto all = stamp_tax_flags_from_bitmask(0x7ff);

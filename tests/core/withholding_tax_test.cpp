@@ -73,6 +73,7 @@ TEST(WithholdingTaxCategoryTest, TextAndCCodes) {
     EXPECT_EQ(category_codes::from_text(c.text), c.category) << c.text;
     EXPECT_EQ(category_codes::from_ffi_code(c.code), c.category) << c.code;
   }
+  EXPECT_EQ(category_codes::text_code(static_cast<WithholdingTaxCategory>(3)), "");
 }
 
 TEST(WithholdingTaxCategoryTest, UnknownCodesAreInputErrorsOnTheCategory) {

@@ -9,7 +9,7 @@ namespace tavro::core {
 namespace {
 
 std::unexpected<TavroError> invalid_input(std::string_view field, std::string reason) {
-  return fail(InputError{InputError::InvalidStampTaxInput{std::string(field), std::move(reason)}});
+  return fail(invalid_stamp_tax_input(field, std::move(reason)));
 }
 
 std::unexpected<TavroError> amount_required(const StampTaxDocumentParams& document) {

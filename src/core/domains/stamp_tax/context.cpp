@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -66,42 +67,44 @@ constexpr std::array<FlagEntry, kStampTaxFlagCount> kFlags = {{
 static_assert(static_cast<std::size_t>(Flag::Article18TaxReserveDepositPassbook) + 1 == kFlags.size());
 
 std::unexpected<InputError> invalid(std::string_view field, std::string reason) {
-  return std::unexpected(InputError{InputError::InvalidStampTaxInput{std::string(field), std::move(reason)}});
+  return std::unexpected(invalid_stamp_tax_input(field, std::move(reason)));
 }
 
 }  // namespace
 
-std::string_view text_key(StampTaxDocumentCode code) noexcept {
-  return kDocumentKeys[static_cast<std::size_t>(code)];
+InputError invalid_stamp_tax_input(std::string_view field, std::string reason) {
+  return InputError{InputError::InvalidStampTaxInput{std::string(field), std::move(reason)}};
 }
 
-std::string_view text_key(StampTaxFlag flag) noexcept { return kFlags[static_cast<std::size_t>(flag)].key; }
+std::string_view text_key(StampTaxDocumentCode code) noexcept {
+  return vocabulary::key_of(kDocumentKeys, code);
+}
+
+std::string_view text_key(StampTaxFlag flag) noexcept {
+  return vocabulary::key_of(kFlags, flag, &FlagEntry::key);
+}
 
 StampTaxDocumentCode owning_document(StampTaxFlag flag) noexcept {
   return kFlags[static_cast<std::size_t>(flag)].owner;
 }
 
 std::expected<StampTaxDocumentCode, InputError> stamp_tax_document_code_from_str(std::string_view text) {
-  for (std::size_t i = 0; i < kDocumentKeys.size(); ++i) {
-    if (kDocumentKeys[i] == text) {
-      return static_cast<Code>(i);
-    }
+  if (const auto code = vocabulary::find_key<Code>(kDocumentKeys, text)) {
+    return *code;
   }
   return invalid("document_code", fmt::format("未知の印紙税文書コードです: {}", text));
 }
 
 std::expected<StampTaxDocumentCode, InputError> stamp_tax_document_code_from_ffi_code(std::uint32_t code) {
-  if (code >= 1 && code <= kDocumentKeys.size()) {
-    return static_cast<Code>(code - 1);
+  if (const auto document = vocabulary::from_c_code<Code>(kDocumentKeys, code)) {
+    return *document;
   }
   return invalid("document_code", fmt::format("未知の印紙税文書コードです: {}", code));
 }
 
 std::expected<StampTaxFlag, InputError> stamp_tax_flag_from_str(std::string_view text) {
-  for (std::size_t i = 0; i < kFlags.size(); ++i) {
-    if (kFlags[i].key == text) {
-      return static_cast<Flag>(i);
-    }
+  if (const auto flag = vocabulary::find_key<Flag>(kFlags, text, &FlagEntry::key)) {
+    return *flag;
   }
   return invalid("flags", fmt::format("未知の印紙税フラグです: {}", text));
 }

@@ -11,6 +11,7 @@
 #include "core/flag_set.hpp"
 #include "core/types/amount.hpp"
 #include "core/types/date.hpp"
+#include "core/vocabulary.hpp"
 
 namespace tavro::core {
 
@@ -76,13 +77,16 @@ using StampTaxFlags = FlagSet<StampTaxFlag>;
 
 // The C code of a document: its ordinal plus one (1 to 27).
 [[nodiscard]] constexpr std::uint32_t ffi_code(StampTaxDocumentCode code) noexcept {
-  return static_cast<std::uint32_t>(code) + 1;
+  return vocabulary::c_code(code);
 }
 
 // The bit of a flag in the C mask: 1 shifted left by its ordinal.
 [[nodiscard]] constexpr std::uint64_t mask_bit(StampTaxFlag flag) noexcept {
   return std::uint64_t{1} << static_cast<unsigned>(flag);
 }
+
+// The one kind of input error of the stamp tax, on the input `field`.
+[[nodiscard]] InputError invalid_stamp_tax_input(std::string_view field, std::string reason);
 
 // The conversions into these values. Matching is exact, byte for byte: no
 // trimming, no case folding, no prefix. Each failure is an

@@ -2,11 +2,23 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <string>
+#include <utility>
+
+#include "core/vocabulary.hpp"
 
 namespace tavro::core::withholding_tax_category {
 
 namespace {
+
+// Indexed by ordinal.
+constexpr std::array<std::string_view, 3> kTextCodes = {
+    "manuscript_and_lecture",
+    "professional_fee",
+    "exclusive_contract_fee",
+};
+static_assert(kTextCodes.size() == kWithholdingTaxCategories.size());
 
 std::unexpected<InputError> invalid_category(std::string reason) {
   return std::unexpected(InputError{InputError::InvalidWithholdingInput{"category", std::move(reason)}});
@@ -15,35 +27,21 @@ std::unexpected<InputError> invalid_category(std::string reason) {
 }  // namespace
 
 std::string_view text_code(WithholdingTaxCategory category) noexcept {
-  switch (category) {
-    case WithholdingTaxCategory::ManuscriptAndLecture:
-      return "manuscript_and_lecture";
-    case WithholdingTaxCategory::ProfessionalFee:
-      return "professional_fee";
-    case WithholdingTaxCategory::ExclusiveContractFee:
-      return "exclusive_contract_fee";
-  }
-  return {};
+  return vocabulary::key_of(kTextCodes, category);
 }
 
-std::uint32_t ffi_code(WithholdingTaxCategory category) noexcept {
-  return static_cast<std::uint32_t>(category) + 1;
-}
+std::uint32_t ffi_code(WithholdingTaxCategory category) noexcept { return vocabulary::c_code(category); }
 
 std::expected<WithholdingTaxCategory, InputError> from_text(std::string_view text) {
-  for (const WithholdingTaxCategory category : kWithholdingTaxCategories) {
-    if (text == text_code(category)) {
-      return category;
-    }
+  if (const auto category = vocabulary::find_key<WithholdingTaxCategory>(kTextCodes, text)) {
+    return *category;
   }
   return invalid_category(fmt::format("未知のカテゴリです: {}", text));
 }
 
 std::expected<WithholdingTaxCategory, InputError> from_ffi_code(std::uint32_t code) {
-  for (const WithholdingTaxCategory category : kWithholdingTaxCategories) {
-    if (code == ffi_code(category)) {
-      return category;
-    }
+  if (const auto category = vocabulary::from_c_code<WithholdingTaxCategory>(kTextCodes, code)) {
+    return *category;
   }
   return invalid_category(fmt::format("未知のカテゴリコードです: {}", code));
 }
