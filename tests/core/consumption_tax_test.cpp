@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 
 #include "core/domains/consumption_tax/calculator.hpp"
 #include "core/domains/consumption_tax/policy.hpp"
+#include "support.hpp"
 
 namespace {
 
 using namespace tavro::core;
+using tavro::core_test::kMax;
 
-constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
 const ConsumptionTaxParams kSince2019{Rate{10, 100}, Rate{8, 100}};
 const ConsumptionTaxParams k2014{Rate{8, 100}, std::nullopt};
 const ConsumptionTaxParams kNoTax{Rate{0, 1}, std::nullopt};

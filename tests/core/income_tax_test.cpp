@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,12 +12,15 @@
 
 #include "core/domains/income_tax/calculator.hpp"
 #include "core/domains/income_tax/policy.hpp"
+#include "support.hpp"
 
 namespace {
 
 using namespace tavro::core;
+using tavro::core_test::kMax;
+using tavro::core_test::not_applicable_message;
+using tavro::core_test::overflow_message;
 
-constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
 constexpr std::optional<Amount> kOpen = std::nullopt;
 
 std::vector<IncomeTaxBracket> brackets_since_2007() {
@@ -134,12 +136,6 @@ TEST(IncomeTaxTest, NoIncomeIsNoTaxWhateverTheTable) {
 }
 
 TEST(IncomeTaxTest, Failures) {
-  const auto overflow = [](std::string step) {
-    return "計算中に整数オーバーフローが発生しました: step=" + step;
-  };
-  const auto not_applicable = [](std::string reason) {
-    return "このコンテキストにポリシーを適用できません: " + reason;
-  };
   const IncomeTaxParams gap_below{{{"1000円以上", 1000, kOpen, {5, 100}, 0}}, std::nullopt};
   const IncomeTaxParams zero_denominator{{{"all", 0, kOpen, {5, 0}, 0}}, std::nullopt};
   const IncomeTaxParams deduction_too_large{{{"all", 0, kOpen, {5, 100}, 100}}, std::nullopt};
@@ -173,36 +169,36 @@ TEST(IncomeTaxTest, Failures) {
        "無効な日付です: date=2024-13-01, reason=月は1〜12で指定してください"},
       {"income times rate beyond 64 bits",
        {t2015, kMax, {2024, 1, 1}, false},
-       overflow("rate_apply: 18446744073709551615 * 45")},
+       overflow_message("rate_apply: 18446744073709551615 * 45")},
       {"the smallest income whose product overflows",
        {t2015, kMax / 45 + 1, {2024, 1, 1}, true},
-       overflow("rate_apply: 409927646082434481 * 45")},
+       overflow_message("rate_apply: 409927646082434481 * 45")},
       {"no bracket for the income",
        {gap_below, 999, {2024, 1, 1}, false},
-       not_applicable("課税所得金額 999円 に対応する税率ブラケットが見つかりません")},
+       not_applicable_message("課税所得金額 999円 に対応する税率ブラケットが見つかりません")},
       {"no bracket at all",
        {none, 5000000, {2024, 1, 1}, false},
-       not_applicable("課税所得金額 5000000円 に対応する税率ブラケットが見つかりません")},
+       not_applicable_message("課税所得金額 5000000円 に対応する税率ブラケットが見つかりません")},
       {"bracket denominator zero, before the product",
        {zero_denominator, kMax, {2024, 1, 1}, false},
-       overflow("income_tax_rate")},
+       overflow_message("income_tax_rate")},
       {"deduction above the product",
        {deduction_too_large, 1999, {2024, 1, 1}, false},
-       overflow("base_tax_deduction")},
+       overflow_message("base_tax_deduction")},
       {"reconstruction asked where the table has none",
        {t2007, 5000000, {2013, 1, 1}, true},
-       not_applicable(
+       not_applicable_message(
            "ApplyReconstructionTaxフラグが指定されましたが、パラメータセットに復興特別所得税データが"
            "含まれていません")},
       {"reconstruction denominator zero",
        {reconstruction_zero, 5000000, {2024, 1, 1}, true},
-       overflow("reconstruction_tax_rate")},
+       overflow_message("reconstruction_tax_rate")},
       {"reconstruction product beyond 64 bits",
        {reconstruction_overflow, kMax, {2024, 1, 1}, true},
-       overflow("rate_apply: 18446744073709551615 * 21")},
+       overflow_message("rate_apply: 18446744073709551615 * 21")},
       {"base plus reconstruction beyond 64 bits",
        {doubling, kMax / 2 + 1, {2024, 1, 1}, true},
-       overflow("total_tax")},
+       overflow_message("total_tax")},
   };
   for (const auto& c : cases) {
     const auto result = calculate(c.input.params, c.input.income, c.input.date, c.input.flag);

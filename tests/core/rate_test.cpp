@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
+
+#include "support.hpp"
 
 namespace {
 
 using tavro::core::IntermediateAmount;
 using tavro::core::Rate;
 using tavro::core::RoundingStrategy;
-
-constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+using tavro::core_test::kMax;
 
 struct ApplyCase {
   Rate rate;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,12 +12,12 @@
 
 #include "core/domains/real_estate/calculator.hpp"
 #include "core/domains/real_estate/policy.hpp"
+#include "support.hpp"
 
 namespace {
 
 using namespace tavro::core;
-
-constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+using tavro::core_test::kMax;
 
 const std::vector<TierParam> kTiers = {
     {"tier1", 0, 2000000, Rate{5, 100}},

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,14 +12,18 @@
 
 #include "core/domains/stamp_tax/calculator.hpp"
 #include "core/domains/stamp_tax/policy.hpp"
+#include "support.hpp"
 
 namespace {
 
 using namespace tavro::core;
 using Code = StampTaxDocumentCode;
 using Flag = StampTaxFlag;
+using tavro::core_test::failure;
+using tavro::core_test::kMax;
+using tavro::core_test::not_applicable_message;
+using tavro::core_test::stamp_tax_input_message;
 
-constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
 constexpr LegalDate kDate{2024, 4, 1};
 
 StampTaxBracket bracket(std::string label, Amount from, std::optional<Amount> to, Amount tax) {
@@ -76,18 +79,6 @@ StampTaxContext context(
                          .flags = flags,
                          .date = date,
                          .policy = std::move(policy)};
-}
-
-std::string failure(const Result<StampTaxResult>& result) {
-  return result ? "(tax " + std::to_string(result->tax_amount) + ")" : result.error().render();
-}
-
-std::string invalid(std::string_view field, std::string_view reason) {
-  return "印紙税入力が無効です: field=" + std::string(field) + ", reason=" + std::string(reason);
-}
-
-std::string not_applicable(std::string_view reason) {
-  return "このコンテキストにポリシーを適用できません: " + std::string(reason);
 }
 
 // One table, one reduced table starting above its lowest bracket, and a
@@ -290,31 +281,34 @@ TEST(StampTaxCalculatorTest, InputFaultsInTheirOrder) {
        1,
        {Flag::Article3CopyOrTranscriptExempt},
        kDate,
-       invalid("document_code", "対象文書コードのパラメータが存在しません: article9_transport_certificate")},
+       stamp_tax_input_message("document_code",
+                               "対象文書コードのパラメータが存在しません: article9_transport_certificate")},
       {"amount required",
        Code::Article4SecurityCertificate,
        std::nullopt,
        {},
        kDate,
-       invalid("stated_amount", "article4_security_certificate には記載金額の指定が必要です")},
+       stamp_tax_input_message("stated_amount",
+                               "article4_security_certificate には記載金額の指定が必要です")},
       {"zero is an amount where none may be stated",
        Code::Article5MergerOrSplit,
        0,
        {},
        kDate,
-       invalid("stated_amount", "article5_merger_or_split では記載金額を指定できません")},
+       stamp_tax_input_message("stated_amount", "article5_merger_or_split では記載金額を指定できません")},
       {"the amount before the flags",
        Code::Article5MergerOrSplit,
        1,
        {Flag::Article3CopyOrTranscriptExempt},
        kDate,
-       invalid("stated_amount", "article5_merger_or_split では記載金額を指定できません")},
+       stamp_tax_input_message("stated_amount", "article5_merger_or_split では記載金額を指定できません")},
       {"a flag of another document",
        Code::Article5MergerOrSplit,
        std::nullopt,
        {Flag::Article3CopyOrTranscriptExempt},
        kDate,
-       invalid("flags", "article3_copy_or_transcript_exempt は article5_merger_or_split には指定できません")},
+       stamp_tax_input_message(
+           "flags", "article3_copy_or_transcript_exempt は article5_merger_or_split には指定できません")},
       // Flags are examined lowest ordinal first, each fully before the next.
       {"the lowest foreign flag",
        Code::Article8DepositCertificate,
@@ -322,20 +316,23 @@ TEST(StampTaxCalculatorTest, InputFaultsInTheirOrder) {
        {Flag::Article18TaxReserveDepositPassbook, Flag::Article13IdentityGuaranteeExempt,
         Flag::Article8SmallDepositExempt},
        kDate,
-       invalid("flags",
-               "article13_identity_guarantee_exempt は article8_deposit_certificate には指定できません")},
+       stamp_tax_input_message(
+           "flags",
+           "article13_identity_guarantee_exempt は article8_deposit_certificate には指定できません")},
       {"small deposit without an amount before a later foreign flag",
        Code::Article8DepositCertificate,
        std::nullopt,
        {Flag::Article13IdentityGuaranteeExempt, Flag::Article8SmallDepositExempt},
        kDate,
-       invalid("stated_amount", "article8_small_deposit_exempt を指定する場合は記載金額が必要です")},
+       stamp_tax_input_message("stated_amount",
+                               "article8_small_deposit_exempt を指定する場合は記載金額が必要です")},
       {"an earlier foreign flag before small deposit without an amount",
        Code::Article8DepositCertificate,
        std::nullopt,
        {Flag::Article6NotaryCopyExempt, Flag::Article8SmallDepositExempt},
        kDate,
-       invalid("flags", "article6_notary_copy_exempt は article8_deposit_certificate には指定できません")},
+       stamp_tax_input_message(
+           "flags", "article6_notary_copy_exempt は article8_deposit_certificate には指定できません")},
   };
   const StampTaxParams params = sample();
   for (const auto& c : cases) {
@@ -352,17 +349,18 @@ TEST(StampTaxCalculatorTest, GuardsAgainstDataThatChargesNothing) {
   const StampTaxParams params =
       params_of({gap, overlapping, fixed_document(Code::Article9TransportCertificate, std::nullopt)});
 
-  EXPECT_EQ(
-      failure(calculate_stamp_tax(context(Code::Article15AssignmentOrAssumption, 9), params)),
-      not_applicable("article15_assignment_or_assumption の記載金額 9円 に対応する税額区分が見つかりません"));
+  EXPECT_EQ(failure(calculate_stamp_tax(context(Code::Article15AssignmentOrAssumption, 9), params)),
+            not_applicable_message(
+                "article15_assignment_or_assumption の記載金額 9円 に対応する税額区分が見つかりません"));
   EXPECT_EQ(failure(calculate_stamp_tax(context(Code::Article15AssignmentOrAssumption, kMax), params)),
-            not_applicable("article15_assignment_or_assumption の記載金額 18446744073709551615円 "
-                           "に対応する税額区分が見つかりません"));
+            not_applicable_message("article15_assignment_or_assumption の記載金額 18446744073709551615円 "
+                                   "に対応する税額区分が見つかりません"));
   EXPECT_EQ(
       failure(calculate_stamp_tax(context(Code::Article15AssignmentOrAssumption, std::nullopt), params)),
-      invalid("stated_amount", "article15_assignment_or_assumption には記載金額の指定が必要です"));
+      stamp_tax_input_message("stated_amount",
+                              "article15_assignment_or_assumption には記載金額の指定が必要です"));
   EXPECT_EQ(failure(calculate_stamp_tax(context(Code::Article9TransportCertificate, std::nullopt), params)),
-            not_applicable("固定税額が未設定です: article9_transport_certificate"));
+            not_applicable_message("固定税額が未設定です: article9_transport_certificate"));
   // The first bracket in list order that covers the amount.
   expect_result(calculate_stamp_tax(context(Code::Article16DividendReceipt, 60), params),
                 {1, "first", std::nullopt}, "first covering bracket");
@@ -405,15 +403,17 @@ TEST(StampTaxCalculatorTest, ARuleAnotherPolicyPicksMustChargeSomething) {
     return calculate_stamp_tax(
         context(Code::Article17SalesReceipt, amount, {}, kDate, std::make_unique<Picks>(index)), params);
   };
-  EXPECT_EQ(failure(run(0, 1)), not_applicable("特例ルールの税額定義が不正です: empty"));
-  EXPECT_EQ(failure(run(1, 6)),
-            not_applicable("article17_sales_receipt の記載金額 6円 に対応する税額区分が見つかりません"));
+  EXPECT_EQ(failure(run(0, 1)), not_applicable_message("特例ルールの税額定義が不正です: empty"));
+  EXPECT_EQ(
+      failure(run(1, 6)),
+      not_applicable_message("article17_sales_receipt の記載金額 6円 に対応する税額区分が見つかりません"));
   EXPECT_EQ(failure(run(1, std::nullopt)),
-            invalid("stated_amount", "article17_sales_receipt には記載金額の指定が必要です"));
+            stamp_tax_input_message("stated_amount", "article17_sales_receipt には記載金額の指定が必要です"));
   expect_result(run(1, 5), {3, "narrow bracket", "narrow"}, "rule's bracket");
   expect_result(run(2, std::nullopt), {9, "rule without amount", "no_amount"}, "rule's no-amount tax");
-  EXPECT_EQ(failure(run(2, 1)),
-            not_applicable("article17_sales_receipt の記載金額 1円 に対応する税額区分が見つかりません"));
+  EXPECT_EQ(
+      failure(run(2, 1)),
+      not_applicable_message("article17_sales_receipt の記載金額 1円 に対応する税額区分が見つかりません"));
   expect_result(run(3, 6), {4, "fixed label", "fixed"}, "rule's fixed tax");
 }
 

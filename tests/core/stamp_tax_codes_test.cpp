@@ -10,21 +10,15 @@
 
 #include "core/domains/stamp_tax/context.hpp"
 #include "core/domains/stamp_tax/params.hpp"
+#include "support.hpp"
 
 namespace {
 
 using namespace tavro::core;
 using Code = StampTaxDocumentCode;
 using Flag = StampTaxFlag;
-
-template <class T>
-std::string failure(const std::expected<T, InputError>& result) {
-  return result ? std::string("(converted)") : result.error().render();
-}
-
-std::string invalid(std::string_view field, std::string_view reason) {
-  return "印紙税入力が無効です: field=" + std::string(field) + ", reason=" + std::string(reason);
-}
+using tavro::core_test::failure;
+using tavro::core_test::stamp_tax_input_message;
 
 // Every key with its C code, in ordinal order.
 const std::vector<std::string_view> kDocumentKeys = {
@@ -139,7 +133,7 @@ TEST(StampTaxCodesTest, MasksConvertWholeOrNotAtAll) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(failure(stamp_tax_flags_from_bitmask(c.mask)),
-              invalid("flags", std::string("未知の印紙税フラグビットです: ") + c.shown))
+              stamp_tax_input_message("flags", std::string("未知の印紙税フラグビットです: ") + c.shown))
         << c.mask;
   }
 }
@@ -149,16 +143,17 @@ TEST(StampTaxCodesTest, TextsMustMatchAKeyExactly) {
        {"", "Article1_real_estate_transfer", "article18", "article1_real_estate_transfer ",
         " article1_real_estate_transfer", "article21_lease", "article1_real_estate_transfer\n"}) {
     EXPECT_EQ(failure(stamp_tax_document_code_from_str(text)),
-              invalid("document_code", "未知の印紙税文書コードです: " + std::string(text)));
+              stamp_tax_input_message("document_code", "未知の印紙税文書コードです: " + std::string(text)));
   }
   for (const std::string_view text :
        {"", "article3_copy_or_transcript", "ARTICLE13_IDENTITY_GUARANTEE_EXEMPT"}) {
     EXPECT_EQ(failure(stamp_tax_flag_from_str(text)),
-              invalid("flags", "未知の印紙税フラグです: " + std::string(text)));
+              stamp_tax_input_message("flags", "未知の印紙税フラグです: " + std::string(text)));
   }
   for (const std::uint32_t code : {0U, 28U, 4294967295U}) {
-    EXPECT_EQ(failure(stamp_tax_document_code_from_ffi_code(code)),
-              invalid("document_code", "未知の印紙税文書コードです: " + std::to_string(code)));
+    EXPECT_EQ(
+        failure(stamp_tax_document_code_from_ffi_code(code)),
+        stamp_tax_input_message("document_code", "未知の印紙税文書コードです: " + std::to_string(code)));
   }
 }
 
@@ -182,11 +177,11 @@ TEST(StampTaxCodesTest, ChargeModesAndAmountUsages) {
     EXPECT_EQ(stamp_tax_amount_usage_from_str(key), usage);
   }
   EXPECT_EQ(failure(stamp_tax_charge_mode_from_str("fixed")),
-            invalid("charge_mode", "未知の charge_mode です: fixed"));
+            stamp_tax_input_message("charge_mode", "未知の charge_mode です: fixed"));
   EXPECT_EQ(failure(stamp_tax_charge_mode_from_str("Fixed_per_year")),
-            invalid("charge_mode", "未知の charge_mode です: Fixed_per_year"));
+            stamp_tax_input_message("charge_mode", "未知の charge_mode です: Fixed_per_year"));
   EXPECT_EQ(failure(stamp_tax_amount_usage_from_str("none")),
-            invalid("amount_usage", "未知の amount_usage です: none"));
+            stamp_tax_input_message("amount_usage", "未知の amount_usage です: none"));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,13 +11,17 @@
 #include "core/domains/withholding_tax/category.hpp"
 #include "core/domains/withholding_tax/policy.hpp"
 #include "core/domains/withholding_tax/two_tier.hpp"
+#include "support.hpp"
 
 namespace {
 
 using namespace tavro::core;
 namespace category_codes = tavro::core::withholding_tax_category;
+using tavro::core_test::failure;
+using tavro::core_test::kMax;
+using tavro::core_test::overflow_message;
+using tavro::core_test::withholding_input_message;
 
-constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
 constexpr auto kManuscript = WithholdingTaxCategory::ManuscriptAndLecture;
 constexpr auto kProfessional = WithholdingTaxCategory::ProfessionalFee;
 constexpr auto kExclusive = WithholdingTaxCategory::ExclusiveContractFee;
@@ -52,10 +55,6 @@ WithholdingTaxContext context(
   return c;
 }
 
-std::string failure(const Result<WithholdingTaxResult>& result) {
-  return result ? std::string("(computed)") : result.error().render();
-}
-
 TEST(WithholdingTaxCategoryTest, TextAndCCodes) {
   struct Case {
     WithholdingTaxCategory category;
@@ -82,14 +81,13 @@ TEST(WithholdingTaxCategoryTest, UnknownCodesAreInputErrorsOnTheCategory) {
     const auto read = category_codes::from_text(text);
     ASSERT_FALSE(read.has_value()) << text;
     EXPECT_EQ(read.error().render(),
-              std::string("源泉徴収入力が無効です: field=category, reason=未知のカテゴリです: ") + text);
+              withholding_input_message("category", std::string("未知のカテゴリです: ") + text));
   }
   for (const std::uint32_t code : {0U, 4U, 0xFFFFFFFFU}) {
     const auto read = category_codes::from_ffi_code(code);
     ASSERT_FALSE(read.has_value()) << code;
-    EXPECT_EQ(
-        read.error().render(),
-        "源泉徴収入力が無効です: field=category, reason=未知のカテゴリコードです: " + std::to_string(code));
+    EXPECT_EQ(read.error().render(),
+              withholding_input_message("category", "未知のカテゴリコードです: " + std::to_string(code)));
   }
 }
 
@@ -260,7 +258,6 @@ TEST(WithholdingTaxTest, Failures) {
     LegalDate date;
     std::string message;
   };
-  const std::string overflow = "計算中に整数オーバーフローが発生しました: step=";
   const Failure cases[] = {
       {"invalid date before anything else",
        WithholdingTaxParams{},
@@ -307,56 +304,56 @@ TEST(WithholdingTaxTest, Failures) {
        kMax,
        0,
        {2024, 6, 1},
-       overflow + "rate_apply: 18446744073708551615 * 2042"},
+       overflow_message("rate_apply: 18446744073708551615 * 2042")},
       {"one yen past the largest that fits",
        kBuiltin,
        kProfessional,
        9033665071376862,
        0,
        {2024, 6, 1},
-       overflow + "rate_apply: 9033665070376862 * 2042"},
+       overflow_message("rate_apply: 9033665070376862 * 2042")},
       {"first tier product beyond 64 bits",
        WithholdingTaxParams{{rules(kProfessional, "x", std::nullopt, kMax, {2, 1}, {1, 1})}},
        kProfessional,
        kMax,
        0,
        {2024, 6, 1},
-       overflow + "rate_apply: 18446744073709551615 * 2"},
+       overflow_message("rate_apply: 18446744073709551615 * 2")},
       {"zero base denominator",
        WithholdingTaxParams{{rules(kProfessional, "x", std::nullopt, 1000000, {1021, 0}, {2042, 10000})}},
        kProfessional,
        1000,
        0,
        {2024, 6, 1},
-       overflow + "withholding_tax_rate"},
+       overflow_message("withholding_tax_rate")},
       {"zero denominator before the product",
        WithholdingTaxParams{{rules(kProfessional, "x", std::nullopt, kMax, {1021, 0}, {2042, 10000})}},
        kProfessional,
        kMax,
        0,
        {2024, 6, 1},
-       overflow + "withholding_tax_rate"},
+       overflow_message("withholding_tax_rate")},
       {"zero excess denominator above the threshold",
        WithholdingTaxParams{{rules(kProfessional, "x", std::nullopt, 1000000, {1021, 10000}, {2042, 0})}},
        kProfessional,
        1000001,
        0,
        {2024, 6, 1},
-       overflow + "withholding_tax_rate"},
+       overflow_message("withholding_tax_rate")},
       {"tier taxes summing beyond 64 bits",
        WithholdingTaxParams{{rules(kProfessional, "x", std::nullopt, kMax / 4, {2, 1}, {1, 1})}},
        kProfessional,
        kMax,
        0,
        {2024, 6, 1},
-       overflow + "withholding_tax_total"},
+       overflow_message("withholding_tax_total")},
       {"tax above the payment",
        WithholdingTaxParams{{rules(kProfessional, "x", std::nullopt, 1000, {2, 1})}},
        kProfessional,
        100,
        0,
        {2024, 6, 1},
-       overflow + "net_payment_amount"},
+       overflow_message("net_payment_amount")},
   };
   for (const auto& c : cases) {
     const auto result =
