@@ -14,7 +14,7 @@ core::Result<core::BrokerageFeeResult> compute(std::uint64_t price, core::LegalD
                                                bool is_low_cost_vacant_house, bool is_seller) {
   auto params = registry::load_brokerage_fee_params(date);
   if (!params) {
-    return core::fail(std::move(params).error());
+    return core::fail(std::move(params));
   }
   core::RealEstateContext context{
       .flags = {},

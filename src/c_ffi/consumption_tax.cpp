@@ -14,7 +14,7 @@ core::Result<core::ConsumptionTaxResult> compute(std::uint64_t amount, core::Leg
                                                  bool apply_reduced_rate) {
   auto params = registry::load_consumption_tax_params(date);
   if (!params) {
-    return core::fail(std::move(params).error());
+    return core::fail(std::move(params));
   }
   core::ConsumptionTaxContext context{
       .flags = {},

@@ -1,5 +1,4 @@
 #include <memory>
-#include <type_traits>
 
 #include "c_ffi/frame.hpp"
 #include "c_ffi/income_tax_breakdown.hpp"
@@ -12,13 +11,11 @@ namespace {
 
 using namespace tavro;
 
-static_assert(std::extent_v<decltype(TavroIncomeTaxResult::steps)> == c_ffi::kIncomeTaxStepCapacity);
-
 core::Result<core::IncomeTaxResult> compute(std::uint64_t taxable_income, core::LegalDate date,
                                             bool apply_reconstruction_tax) {
   auto params = registry::load_income_tax_params(date);
   if (!params) {
-    return core::fail(std::move(params).error());
+    return core::fail(std::move(params));
   }
   core::IncomeTaxContext context{
       .flags = {},

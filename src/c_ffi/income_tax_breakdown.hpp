@@ -6,13 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "core/domains/income_tax/calculator.hpp"
 #include "tavro.h"
 
 namespace tavro::c_ffi {
 
-inline constexpr std::size_t kIncomeTaxStepCapacity = 8;
+inline constexpr std::size_t kIncomeTaxStepCapacity = std::extent_v<decltype(TavroIncomeTaxResult::steps)>;
 
 // Copies the first min(steps.size(), 8) steps into `target`, labels cut to
 // 63 bytes, and answers how many were written. Elements from that count on,

@@ -18,11 +18,11 @@ core::Result<core::WithholdingTaxResult> compute(std::uint64_t payment_amount,
   // The code is the caller's own mistake and is reported whatever the date.
   auto category = core::withholding_tax_category::from_ffi_code(category_code);
   if (!category) {
-    return core::fail(std::move(category).error());
+    return core::fail(std::move(category));
   }
   auto params = registry::load_withholding_tax_params(date);
   if (!params) {
-    return core::fail(std::move(params).error());
+    return core::fail(std::move(params));
   }
   core::WithholdingTaxContext context{
       .flags = {},

@@ -57,7 +57,7 @@ core::Result<std::optional<std::size_t>> check_and_find_period(std::string_view 
                                                                const std::vector<const PeriodDates*>& periods,
                                                                core::LegalDate date) {
   if (auto checked = check_periods(domain, periods); !checked) {
-    return core::fail(std::move(checked).error());
+    return core::fail(std::move(checked));
   }
   return select_period(periods, DateText(date).view());
 }
@@ -67,7 +67,7 @@ core::Result<std::size_t> check_and_select_period(std::string_view domain,
                                                   core::LegalDate date) {
   auto found = check_and_find_period(domain, periods, date);
   if (!found) {
-    return core::fail(std::move(found).error());
+    return core::fail(std::move(found));
   }
   if (!*found) {
     return core::fail(date_out_of_range(DateText(date).view()));

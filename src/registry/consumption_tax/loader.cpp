@@ -14,13 +14,13 @@ namespace {
 
 core::Result<core::ConsumptionTaxParams> load(core::LegalDate date, json::Source source) {
   if (auto valid = date.validate(); !valid) {
-    return core::fail(std::move(valid).error());
+    return core::fail(std::move(valid));
   }
   json::Parser parser;
   auto document =
       json::read_document<consumption_tax::Registry>(parser, source, consumption_tax_document().path);
   if (!document) {
-    return core::fail(std::move(document).error());
+    return core::fail(std::move(document));
   }
   const auto& history = document->history;
 
@@ -39,7 +39,7 @@ core::Result<core::ConsumptionTaxParams> load(core::LegalDate date, json::Source
 
   auto selected = check_and_find_period(*document, date);
   if (!selected) {
-    return core::fail(std::move(selected).error());
+    return core::fail(std::move(selected));
   }
   if (!*selected) {
     // Before the first consumption tax there is none to charge.

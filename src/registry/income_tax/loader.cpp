@@ -35,13 +35,13 @@ std::optional<std::string> first_zero_denominator(const income_tax::IncomeTaxReg
 
 core::Result<core::IncomeTaxParams> load(core::LegalDate date, json::Source source) {
   if (auto valid = date.validate(); !valid) {
-    return core::fail(std::move(valid).error());
+    return core::fail(std::move(valid));
   }
   json::Parser parser;
   auto document =
       json::read_document<income_tax::IncomeTaxRegistry>(parser, source, income_tax_document().path);
   if (!document) {
-    return core::fail(std::move(document).error());
+    return core::fail(std::move(document));
   }
 
   if (auto zero = first_zero_denominator(*document)) {
@@ -50,7 +50,7 @@ core::Result<core::IncomeTaxParams> load(core::LegalDate date, json::Source sour
 
   auto selected = check_and_select_period(*document, date);
   if (!selected) {
-    return core::fail(std::move(selected).error());
+    return core::fail(std::move(selected));
   }
 
   const auto& params = document->history[*selected].params;

@@ -66,7 +66,7 @@ core::BrokerageFeeParams convert(const real_estate::ParamsEntry& params) {
 core::Result<core::BrokerageFeeParams> load(core::LegalDate date, json::Source source,
                                             std::optional<std::string_view> consumption_tax_json) {
   if (auto valid = date.validate(); !valid) {
-    return core::fail(std::move(valid).error());
+    return core::fail(std::move(valid));
   }
   core::BrokerageFeeParams result;
   {
@@ -76,16 +76,16 @@ core::Result<core::BrokerageFeeParams> load(core::LegalDate date, json::Source s
     auto document =
         json::read_document<real_estate::BrokerageFeeRegistry>(parser, source, brokerage_fee_document().path);
     if (!document) {
-      return core::fail(std::move(document).error());
+      return core::fail(std::move(document));
     }
     if (auto checked = check_period_entries(*document); !checked) {
-      return core::fail(std::move(checked).error());
+      return core::fail(std::move(checked));
     }
     // An open-ended period followed by another is an overlap here as in every
     // other document.
     auto selected = check_and_select_period(*document, date);
     if (!selected) {
-      return core::fail(std::move(selected).error());
+      return core::fail(std::move(selected));
     }
     result = convert(document->history[*selected].params);
   }
@@ -94,7 +94,7 @@ core::Result<core::BrokerageFeeParams> load(core::LegalDate date, json::Source s
                              ? load_consumption_tax_params_from_text(*consumption_tax_json, date)
                              : load_consumption_tax_params(date);
   if (!consumption_tax) {
-    return core::fail(std::move(consumption_tax).error());
+    return core::fail(std::move(consumption_tax));
   }
   result.consumption_tax = *std::move(consumption_tax);
   return result;

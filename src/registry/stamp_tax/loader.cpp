@@ -24,8 +24,7 @@ using stamp_tax::StampTaxDocumentParamsEntry;
 // Builds the error only once a fault is found: nothing is formatted while a
 // sound document loads.
 std::unexpected<core::TavroError> report(std::string_view field, std::string reason) {
-  return core::fail(registry_parse_error(
-      core::InputError{core::InputError::InvalidStampTaxInput{std::string(field), std::move(reason)}}));
+  return core::fail(registry_parse_error(core::invalid_stamp_tax_input(field, std::move(reason))));
 }
 
 std::unexpected<core::TavroError> report(const core::InputError& error) {
@@ -68,14 +67,14 @@ core::Result<core::StampTaxDocumentParams> to_document(StampTaxDocumentCode code
   }
   std::vector<core::StampTaxBracket> brackets = copy_brackets(entry.brackets);
   if (auto valid = validate_brackets(code, brackets); !valid) {
-    return core::fail(std::move(valid).error());
+    return core::fail(std::move(valid));
   }
   std::vector<core::StampTaxSpecialRule> special_rules;
   special_rules.reserve(entry.special_rules.size());
   for (const auto& rule_entry : entry.special_rules) {
     auto rule = to_special_rule(code, rule_entry);
     if (!rule) {
-      return core::fail(std::move(rule).error());
+      return core::fail(std::move(rule));
     }
     special_rules.push_back(std::move(*rule));
   }
@@ -117,16 +116,16 @@ core::Result<core::StampTaxDocumentParams> to_document(StampTaxDocumentCode code
 
 core::Result<core::StampTaxParams> load(core::LegalDate date, json::Source source) {
   if (auto valid = date.validate(); !valid) {
-    return core::fail(std::move(valid).error());
+    return core::fail(std::move(valid));
   }
   json::Parser parser;
   auto document = json::read_document<stamp_tax::StampTaxRegistry>(parser, source, stamp_tax_document().path);
   if (!document) {
-    return core::fail(std::move(document).error());
+    return core::fail(std::move(document));
   }
   auto selected = check_and_select_period(*document, date);
   if (!selected) {
-    return core::fail(std::move(selected).error());
+    return core::fail(std::move(selected));
   }
 
   const auto& members = document->history[*selected].params.documents.entries;
@@ -159,7 +158,7 @@ core::Result<core::StampTaxParams> load(core::LegalDate date, json::Source sourc
     }
     auto converted = to_document(*code, entry);
     if (!converted) {
-      return core::fail(std::move(converted).error());
+      return core::fail(std::move(converted));
     }
     params.documents.insert_or_assign(std::move(*converted));
   }
@@ -216,7 +215,7 @@ core::Result<core::StampTaxSpecialRule> to_special_rule(StampTaxDocumentCode cod
   std::vector<core::StampTaxBracket> brackets = copy_brackets(entry.brackets);
   if (!brackets.empty()) {
     if (auto valid = validate_brackets(code, brackets); !valid) {
-      return core::fail(std::move(valid).error());
+      return core::fail(std::move(valid));
     }
   }
   return core::StampTaxSpecialRule{

@@ -31,7 +31,7 @@ core::Result<core::WithholdingTaxCategoryParams> convert(const withholding_tax::
   }
   auto category = parse_category_code(entry.code);
   if (!category) {
-    return core::fail(std::move(category).error());
+    return core::fail(std::move(category));
   }
   return core::WithholdingTaxCategoryParams{
       .category = *category,
@@ -45,20 +45,20 @@ core::Result<core::WithholdingTaxCategoryParams> convert(const withholding_tax::
 
 core::Result<core::WithholdingTaxParams> load(core::LegalDate date, json::Source source) {
   if (auto valid = date.validate(); !valid) {
-    return core::fail(std::move(valid).error());
+    return core::fail(std::move(valid));
   }
   json::Parser parser;
   auto document =
       json::read_document<withholding_tax::Registry>(parser, source, withholding_tax_document().path);
   if (!document) {
-    return core::fail(std::move(document).error());
+    return core::fail(std::move(document));
   }
 
   // No sweep of every period's denominators here: only the period in force
   // is converted, and its rates are checked as it is.
   auto selected = check_and_select_period(*document, date);
   if (!selected) {
-    return core::fail(std::move(selected).error());
+    return core::fail(std::move(selected));
   }
 
   core::WithholdingTaxParams params;
@@ -67,7 +67,7 @@ core::Result<core::WithholdingTaxParams> load(core::LegalDate date, json::Source
   for (const auto& entry : categories) {
     auto converted = convert(entry);
     if (!converted) {
-      return core::fail(std::move(converted).error());
+      return core::fail(std::move(converted));
     }
     params.categories.push_back(std::move(*converted));
   }
