@@ -17,7 +17,10 @@
 // - std::string_view borrows from the Parser, so a read document lives no
 //   longer than its Parser;
 // - std::vector<T> reads an array, Members<T> an object used as a map (every
-//   member kept, duplicates included, in document order).
+//   member kept, duplicates included, in document order);
+// - a record whose list names no key (std::tuple{}) reads any object and
+//   skips all of its members: the key holding it must be there and hold an
+//   object, whatever the object holds.
 //
 // The first failure ends the read with a one-line cause naming what was
 // wrong and where, such as: missing key `params` in history[2].
@@ -105,13 +108,14 @@ struct IsMembers<Members<T>> : std::true_type {};
 template <class T>
 bool read(Value value, T& out, const Path& path, Reader& reader);
 
-// Calls f(field, index) for each field in order until f answers true.
+// Calls f(field, index) for each field in order until f answers true. A
+// record may name no field at all.
 template <class Tuple, class F>
 constexpr void find_field(const Tuple& fields, F&& f) {
   std::apply(
       [&](const auto&... each) {
-        std::size_t i = 0;
-        (f(each, i++) || ...);
+        [[maybe_unused]] std::size_t i = 0;
+        static_cast<void>((f(each, i++) || ...));
       },
       fields);
 }
