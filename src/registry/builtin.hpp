@@ -20,6 +20,7 @@ extern const std::string_view withholding_tax_json;
 extern const std::string_view income_tax_json;
 extern const std::string_view brokerage_fee_json;
 extern const std::string_view stamp_tax_json;
+extern const std::string_view income_tax_deduction_json;
 }  // namespace data
 
 inline BuiltinDocument consumption_tax_document() {
@@ -40,6 +41,10 @@ inline BuiltinDocument brokerage_fee_document() {
 
 inline BuiltinDocument stamp_tax_document() {
   return {"stamp_tax/stamp_tax.json", {data::stamp_tax_json, true}};
+}
+
+inline BuiltinDocument income_tax_deduction_document() {
+  return {"income_tax/deductions.json", {data::income_tax_deduction_json, true}};
 }
 
 }  // namespace tavro::registry
