@@ -1,0 +1,256 @@
+#include "registry/income_tax_deduction/loader.hpp"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "registry/builtin.hpp"
+#include "registry/errors.hpp"
+#include "registry/income_tax_deduction/schema.hpp"
+#include "registry/json/document.hpp"
+#include "registry/period.hpp"
+
+namespace tavro::registry {
+
+namespace {
+
+namespace schema = income_tax_deduction;
+
+// The end of a period as this document's reader takes it: wider than a
+// LegalDate, so that no year is cut down to one that could chain by accident.
+struct EndDate {
+  std::uint32_t year = 0;
+  std::uint8_t month = 0;
+  std::uint8_t day = 0;
+};
+
+// One piece of an end date: ASCII digits, as many as written (leading zeros
+// included), with at most one plus sign in front, and a value that fits in
+// 32 bits.
+std::optional<std::uint32_t> read_piece(std::string_view piece) {
+  if (!piece.empty() && piece.front() == '+') {
+    piece.remove_prefix(1);
+  }
+  if (piece.empty()) {
+    return std::nullopt;
+  }
+  std::uint32_t value = 0;
+  for (const char c : piece) {
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    if (__builtin_mul_overflow(value, 10U, &value) ||
+        __builtin_add_overflow(value, static_cast<std::uint32_t>(c - '0'), &value)) {
+      return std::nullopt;
+    }
+  }
+  return value;
+}
+
+// year-month-day split at every hyphen into exactly three pieces; the month
+// must be 1 to 12 and the day a day of that month in that year. Year 0 is a
+// year like any other (a leap year, by the Gregorian rule).
+std::optional<EndDate> read_end_date(std::string_view text) {
+  const std::size_t first = text.find('-');
+  if (first == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::size_t second = text.find('-', first + 1);
+  if (second == std::string_view::npos || text.find('-', second + 1) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const auto year = read_piece(text.substr(0, first));
+  const auto month = read_piece(text.substr(first + 1, second - first - 1));
+  const auto day = read_piece(text.substr(second + 1));
+  if (!year || !month || !day || *month < 1 || *month > 12) {
+    return std::nullopt;
+  }
+  const auto month8 = static_cast<std::uint8_t>(*month);
+  if (*day < 1 || *day > core::days_in_month(*year, month8)) {
+    return std::nullopt;
+  }
+  return EndDate{*year, month8, static_cast<std::uint8_t>(*day)};
+}
+
+// The day after the end, written as LegalDate::to_date_str writes a date. The
+// year is carried at 64 bits: the day after 4294967295-12-31 is
+// 4294967296-01-01, not a year that wrapped to 0.
+std::optional<std::string> next_day_text(std::string_view end) {
+  const auto date = read_end_date(end);
+  if (!date) {
+    return std::nullopt;
+  }
+  std::uint64_t year = date->year;
+  unsigned month = date->month;
+  unsigned day = date->day;
+  if (day < core::days_in_month(date->year, date->month)) {
+    ++day;
+  } else if (month < 12) {
+    ++month;
+    day = 1;
+  } else {
+    ++year;
+    month = 1;
+    day = 1;
+  }
+  return fmt::format("{:04}-{:02}-{:02}", year, month, day);
+}
+
+core::TavroError unreadable_end(std::string_view /*domain*/, std::string_view end) {
+  return parse_error(fmt::format("{}/effective_until", income_tax_deduction_document().path),
+                     fmt::format("invalid ISO date: {}", end));
+}
+
+constexpr EndDateReading kEndDate{&next_day_text, &unreadable_end};
+
+// The first zero denominator, period by period in document order: the
+// medical threshold rate, the donation cap rate, then the new-contract and
+// the old-contract life insurance brackets in list order.
+std::optional<std::string> first_zero_denominator(const schema::IncomeTaxDeductionRegistry& document) {
+  const auto& history = document.history;
+  for (std::size_t i = 0; i < history.size(); ++i) {
+    const auto& expense = history[i].params.expense;
+    if (expense.medical.income_threshold_rate.denom == 0) {
+      return fmt::format("{}/history[{}]/expense/medical/income_threshold_rate.denom", document.domain, i);
+    }
+    if (expense.donation.income_cap_rate.denom == 0) {
+      return fmt::format("{}/history[{}]/expense/donation/income_cap_rate.denom", document.domain, i);
+    }
+    const auto& life = expense.life_insurance;
+    for (const auto& [list, brackets] : {std::pair{"new_contract_brackets", &life.new_contract_brackets},
+                                         std::pair{"old_contract_brackets", &life.old_contract_brackets}}) {
+      for (std::size_t j = 0; j < brackets->size(); ++j) {
+        if ((*brackets)[j].rate.denom == 0) {
+          return fmt::format("{}/history[{}]/expense/life_insurance/{}[{}]/rate.denom", document.domain, i,
+                             list, j);
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<core::LifeInsuranceDeductionBracket> convert(
+    const std::vector<schema::LifeInsuranceDeductionBracketEntry>& brackets) {
+  std::vector<core::LifeInsuranceDeductionBracket> result;
+  result.reserve(brackets.size());
+  for (const auto& bracket : brackets) {
+    result.push_back(core::LifeInsuranceDeductionBracket{
+        .label = std::string(bracket.label),
+        .paid_from = bracket.paid_from,
+        .paid_to_inclusive = bracket.paid_to_inclusive,
+        .rate = bracket.rate.to_rate(),
+        .addition_amount = bracket.addition_amount,
+        .deduction_cap_amount = bracket.deduction_cap_amount,
+    });
+  }
+  return result;
+}
+
+core::IncomeDeductionParams convert(const schema::IncomeTaxDeductionParamsEntry& params) {
+  core::IncomeDeductionParams result;
+
+  const auto& basic = params.personal.basic;
+  result.personal.basic.brackets.reserve(basic.brackets.size());
+  for (const auto& bracket : basic.brackets) {
+    result.personal.basic.brackets.push_back(core::BasicDeductionBracket{
+        .label = std::string(bracket.label),
+        .income_from = bracket.income_from,
+        .income_to_inclusive = bracket.income_to_inclusive,
+        .deduction_amount = bracket.deduction_amount,
+    });
+  }
+
+  const auto& spouse = params.personal.spouse;
+  result.personal.spouse.qualifying_spouse_income_max = spouse.qualifying_spouse_income_max;
+  result.personal.spouse.taxpayer_income_brackets.reserve(spouse.taxpayer_income_brackets.size());
+  for (const auto& bracket : spouse.taxpayer_income_brackets) {
+    result.personal.spouse.taxpayer_income_brackets.push_back(core::SpouseIncomeBracket{
+        .label = std::string(bracket.label),
+        .taxpayer_income_from = bracket.taxpayer_income_from,
+        .taxpayer_income_to_inclusive = bracket.taxpayer_income_to_inclusive,
+        .deduction_amount = bracket.deduction_amount,
+        .elderly_deduction_amount = bracket.elderly_deduction_amount,
+    });
+  }
+
+  const auto& dependent = params.personal.dependent;
+  result.personal.dependent = core::DependentDeductionParams{
+      .general_deduction_amount = dependent.general_deduction_amount,
+      .specific_deduction_amount = dependent.specific_deduction_amount,
+      .elderly_cohabiting_deduction_amount = dependent.elderly_cohabiting_deduction_amount,
+      .elderly_other_deduction_amount = dependent.elderly_other_deduction_amount,
+  };
+
+  const auto& medical = params.expense.medical;
+  result.expense.medical = core::MedicalDeductionParams{
+      .income_threshold_rate = medical.income_threshold_rate.to_rate(),
+      .threshold_cap_amount = medical.threshold_cap_amount,
+      .deduction_cap_amount = medical.deduction_cap_amount,
+  };
+
+  const auto& life = params.expense.life_insurance;
+  result.expense.life_insurance = core::LifeInsuranceDeductionParams{
+      .new_contract_brackets = convert(life.new_contract_brackets),
+      .old_contract_brackets = convert(life.old_contract_brackets),
+      .mixed_contract_cap_amount = life.mixed_contract_cap_amount,
+      .new_contract_cap_amount = life.new_contract_cap_amount,
+      .old_contract_cap_amount = life.old_contract_cap_amount,
+      .combined_cap_amount = life.combined_cap_amount,
+  };
+
+  const auto& donation = params.expense.donation;
+  result.expense.donation = core::DonationDeductionParams{
+      .income_cap_rate = donation.income_cap_rate.to_rate(),
+      .non_deductible_amount = donation.non_deductible_amount,
+  };
+  return result;
+}
+
+// Unlike the other documents, the periods are checked before the
+// denominators, and the end of a period is read by this document's own
+// reader.
+core::Result<core::IncomeDeductionParams> load(core::LegalDate date, json::Source source) {
+  if (auto valid = date.validate(); !valid) {
+    return core::fail(std::move(valid));
+  }
+  json::Parser parser;
+  auto document = json::read_document<schema::IncomeTaxDeductionRegistry>(
+      parser, source, income_tax_deduction_document().path);
+  if (!document) {
+    return core::fail(std::move(document));
+  }
+
+  const auto periods = period_dates(document->history);
+  if (auto checked = check_periods(document->domain, periods, kEndDate); !checked) {
+    return core::fail(std::move(checked));
+  }
+
+  if (auto zero = first_zero_denominator(*document)) {
+    return core::fail(zero_denominator(std::move(*zero)));
+  }
+
+  const DateText date_text(date);
+  const auto selected = select_period(periods, date_text.view());
+  if (!selected) {
+    return core::fail(date_out_of_range(date_text.view()));
+  }
+  return convert(document->history[*selected].params);
+}
+
+}  // namespace
+
+core::Result<core::IncomeDeductionParams> load_income_tax_deduction_params(core::LegalDate date) {
+  return load(date, income_tax_deduction_document().source);
+}
+
+core::Result<core::IncomeDeductionParams> load_income_tax_deduction_params_from_text(std::string_view json,
+                                                                                     core::LegalDate date) {
+  return load(date, json::Source{json, false});
+}
+
+}  // namespace tavro::registry
