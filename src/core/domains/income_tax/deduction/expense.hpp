@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "core/domains/income_tax/deduction/params.hpp"
+#include "core/domains/income_tax/deduction/types.hpp"
+#include "core/error.hpp"
+#include "core/types/amount.hpp"
+#include "core/types/rate.hpp"
+
+namespace tavro::core {
+
+// The deductions for what the taxpayer paid (所得税法 articles 73, 74, 76 and
+// 78): social insurance premiums in full, medical expenses above the income
+// threshold, life insurance premiums by their brackets and ceilings, and
+// donations within the income cap. The four lines come in that order, an
+// absent part giving a line of 0.
+[[nodiscard]] Result<std::array<IncomeDeductionLine, 4>> calculate_expense_deductions(
+    const IncomeDeductionContext& context, const ExpenseDeductionParams& params);
+
+// amount × rate, the remainder cut off. A zero denominator is an input error
+// (ZeroDenominator), checked before the product; a product beyond 64 bits is
+// an Overflow with `step`.
+[[nodiscard]] Result<Amount> calculate_rate_amount(Amount amount, const Rate& rate, std::string_view step);
+
+// The amount one premium gives under a bracket list: the premium's share at
+// the bracket's rate plus its addition, within the bracket's ceiling. A
+// premium of 0 gives 0 without looking at the list. `contract_label`
+// ("新契約", "旧契約") names the list when no bracket covers the premium.
+[[nodiscard]] Result<Amount> calculate_life_insurance_amount(
+    Amount premium, std::span<const LifeInsuranceDeductionBracket> brackets, std::string_view contract_label);
+
+// One insurance category paid under new and old contracts. Which ceiling
+// applies depends on the premiums paid, not on the amounts they give: old
+// only, new only, or both together under the mixed-contract ceiling. `step`
+// names the category when its two amounts overflow.
+[[nodiscard]] Result<Amount> calculate_life_insurance_component(Amount new_paid, Amount old_paid,
+                                                                const LifeInsuranceDeductionParams& params,
+                                                                std::string_view step);
+
+// General, pension and care-and-medical categories, summed within the
+// combined ceiling.
+[[nodiscard]] Result<Amount> calculate_life_insurance_deduction(const LifeInsuranceDeductionInput& paid,
+                                                                const LifeInsuranceDeductionParams& params);
+
+}  // namespace tavro::core

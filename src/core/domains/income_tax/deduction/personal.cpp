@@ -1,0 +1,119 @@
+#include "core/domains/income_tax/deduction/personal.hpp"
+
+#include <fmt/format.h>
+
+#include <string>
+
+namespace tavro::core {
+
+namespace {
+
+const BasicDeductionBracket* find_basic_bracket(const BasicDeductionParams& params, Amount income) {
+  for (const BasicDeductionBracket& bracket : params.brackets) {
+    if (bracket.income_from <= income &&
+        (!bracket.income_to_inclusive || income <= *bracket.income_to_inclusive)) {
+      return &bracket;
+    }
+  }
+  return nullptr;
+}
+
+const SpouseIncomeBracket* find_spouse_bracket(const SpouseDeductionParams& params, Amount taxpayer_income) {
+  for (const SpouseIncomeBracket& bracket : params.taxpayer_income_brackets) {
+    if (bracket.taxpayer_income_from <= taxpayer_income &&
+        (!bracket.taxpayer_income_to_inclusive || taxpayer_income <= *bracket.taxpayer_income_to_inclusive)) {
+      return &bracket;
+    }
+  }
+  return nullptr;
+}
+
+Result<Amount> basic_deduction(Amount income, const BasicDeductionParams& params) {
+  const BasicDeductionBracket* bracket = find_basic_bracket(params, income);
+  if (bracket == nullptr) {
+    return not_applicable(
+        fmt::format("総所得金額等 {}円 に対応する基礎控除ブラケットが見つかりません", income));
+  }
+  return bracket->deduction_amount;
+}
+
+// Only a spouse in the household whose own income does not exceed the
+// maximum qualifies; for anyone else no bracket is looked at.
+Result<Amount> spouse_deduction(const IncomeDeductionContext& context, const SpouseDeductionParams& params) {
+  if (!context.spouse || !context.spouse->is_same_household ||
+      context.spouse->total_income_amount > params.qualifying_spouse_income_max) {
+    return Amount{0};
+  }
+  const SpouseIncomeBracket* bracket = find_spouse_bracket(params, context.total_income_amount);
+  if (bracket == nullptr) {
+    return not_applicable(fmt::format("総所得金額等 {}円 に対応する配偶者控除ブラケットが見つかりません",
+                                      context.total_income_amount));
+  }
+  return context.spouse->is_elderly ? bracket->elderly_deduction_amount : bracket->deduction_amount;
+}
+
+}  // namespace
+
+Result<Amount> multiply_count(std::uint16_t count, Amount amount_per_person, std::string_view step) {
+  const auto product = checked_mul(count, amount_per_person);
+  if (!product) {
+    return overflow(std::string(step));
+  }
+  return *product;
+}
+
+Result<Amount> calculate_dependent_deduction(const DependentDeductionInput& dependent,
+                                             const DependentDeductionParams& params) {
+  // Each product is formed and added before the next category is looked at,
+  // so the first value to leave 64 bits names the failure.
+  struct Category {
+    std::uint16_t count;
+    Amount amount_per_person;
+    std::string_view step;
+  };
+  const Category categories[] = {
+      {dependent.general_count, params.general_deduction_amount, "dependent_general"},
+      {dependent.specific_count, params.specific_deduction_amount, "dependent_specific"},
+      {dependent.elderly_cohabiting_count, params.elderly_cohabiting_deduction_amount,
+       "dependent_elderly_cohabiting"},
+      {dependent.elderly_other_count, params.elderly_other_deduction_amount, "dependent_elderly_other"},
+  };
+  Amount total = 0;
+  for (const Category& category : categories) {
+    auto amount = multiply_count(category.count, category.amount_per_person, category.step);
+    if (!amount) {
+      return fail(std::move(amount));
+    }
+    const auto sum = checked_add(total, *amount);
+    if (!sum) {
+      return overflow("dependent_total");
+    }
+    total = *sum;
+  }
+  return total;
+}
+
+Result<std::array<IncomeDeductionLine, 3>> calculate_personal_deductions(
+    const IncomeDeductionContext& context, const PersonalDeductionParams& params) {
+  // The basic bracket is looked up first, so with holes in both tables its
+  // error is the one reported.
+  auto basic = basic_deduction(context.total_income_amount, params.basic);
+  if (!basic) {
+    return fail(std::move(basic));
+  }
+  auto spouse = spouse_deduction(context, params.spouse);
+  if (!spouse) {
+    return fail(std::move(spouse));
+  }
+  auto dependent = calculate_dependent_deduction(context.dependent, params.dependent);
+  if (!dependent) {
+    return fail(std::move(dependent));
+  }
+  return std::array<IncomeDeductionLine, 3>{{
+      {"基礎控除", *basic, IncomeDeductionKind::Basic},
+      {"配偶者控除", *spouse, IncomeDeductionKind::Spouse},
+      {"扶養控除", *dependent, IncomeDeductionKind::Dependent},
+  }};
+}
+
+}  // namespace tavro::core

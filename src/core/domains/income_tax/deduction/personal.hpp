@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "core/domains/income_tax/deduction/params.hpp"
+#include "core/domains/income_tax/deduction/types.hpp"
+#include "core/error.hpp"
+#include "core/types/amount.hpp"
+
+namespace tavro::core {
+
+// The deductions for the taxpayer's own situation (所得税法 articles 83, 84
+// and 86): the basic deduction by total income, the spouse deduction for a
+// qualifying spouse in the household, and the deduction for dependents. The
+// three lines come in that order, each present even when its amount is 0.
+// The date is not looked at: the caller has validated it and chosen
+// `params` by it.
+[[nodiscard]] Result<std::array<IncomeDeductionLine, 3>> calculate_personal_deductions(
+    const IncomeDeductionContext& context, const PersonalDeductionParams& params);
+
+// The deduction for dependents: each category's count times its amount per
+// person, summed. A product beyond 64 bits is an Overflow named after its
+// category ("dependent_general", "dependent_specific",
+// "dependent_elderly_cohabiting", "dependent_elderly_other"), a sum beyond
+// it "dependent_total".
+[[nodiscard]] Result<Amount> calculate_dependent_deduction(const DependentDeductionInput& dependent,
+                                                           const DependentDeductionParams& params);
+
+// `count` persons at `amount_per_person` each; a product beyond 64 bits is an
+// Overflow with `step`.
+[[nodiscard]] Result<Amount> multiply_count(std::uint16_t count, Amount amount_per_person,
+                                            std::string_view step);
+
+}  // namespace tavro::core
