@@ -37,4 +37,8 @@ inline std::string withholding_input_message(std::string_view field, std::string
   return "源泉徴収入力が無効です: field=" + std::string(field) + ", reason=" + std::string(reason);
 }
 
+inline std::string deduction_input_message(std::string_view field, std::string_view reason) {
+  return "所得控除の入力が無効です: field=" + std::string(field) + ", reason=" + std::string(reason);
+}
+
 }  // namespace tavro::core_test
