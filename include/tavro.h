@@ -273,6 +273,122 @@ TAVRO_API int32_t tavro_calc_stamp_tax(uint32_t document_code, uint64_t stated_a
                                        uint64_t flags, TavroStampTaxResult* result, char* error_buffer,
                                        int32_t error_buffer_length);
 
+/* ---- Income deductions (所得控除) and the income tax assessment ---- */
+
+/* A taxpayer's facts, read by tavro_calc_income_deductions and
+ * tavro_calc_income_tax_assessment. The has_* flags (non-zero means set)
+ * say which optional parts are claimed; the fields of a part not claimed are
+ * ignored. */
+typedef struct TavroIncomeDeductionInput {
+  uint64_t total_income_amount; /* 総所得金額等, yen */
+  uint16_t year;                /* calculation date: chooses the law in force */
+  uint8_t month;
+  uint8_t day;
+  int32_t has_spouse;                          /* the three spouse fields are used */
+  uint64_t spouse_total_income_amount;         /* the spouse's own total income, yen */
+  int32_t spouse_is_same_household;            /* required for the spouse deduction */
+  int32_t spouse_is_elderly;                   /* selects the elderly amount */
+  uint64_t dependent_general_count;            /* numbers of dependents, each at most 65535 */
+  uint64_t dependent_specific_count;           /* 特定扶養親族 */
+  uint64_t dependent_elderly_cohabiting_count; /* 同居老親等 */
+  uint64_t dependent_elderly_other_count;
+  uint64_t social_insurance_paid_amount; /* deducted in full */
+  int32_t has_medical;                   /* the two medical fields are used */
+  uint64_t medical_paid_amount;
+  uint64_t medical_reimbursed_amount;    /* 補填額: at most medical_paid_amount */
+  int32_t has_life_insurance;            /* the five premium fields are used */
+  uint64_t life_new_general_paid_amount; /* premiums of new-style contracts (新契約) */
+  uint64_t life_new_pension_paid_amount;
+  uint64_t life_new_care_medical_paid_amount; /* care and medical: new-style contracts only */
+  uint64_t life_old_general_paid_amount;      /* premiums of old-style contracts (旧契約) */
+  uint64_t life_old_pension_paid_amount;
+  int32_t has_donation; /* donation_amount is used */
+  uint64_t donation_amount;
+} TavroIncomeDeductionInput;
+
+/* Kinds of TavroIncomeDeductionLine, in the order every result lists them. */
+#define TAVRO_DEDUCTION_BASIC 1            /* 基礎控除 */
+#define TAVRO_DEDUCTION_SPOUSE 2           /* 配偶者控除 */
+#define TAVRO_DEDUCTION_DEPENDENT 3        /* 扶養控除 */
+#define TAVRO_DEDUCTION_SOCIAL_INSURANCE 4 /* 社会保険料控除 */
+#define TAVRO_DEDUCTION_MEDICAL 5          /* 医療費控除 */
+#define TAVRO_DEDUCTION_LIFE_INSURANCE 6   /* 生命保険料控除 */
+#define TAVRO_DEDUCTION_DONATION 7         /* 寄附金控除 */
+
+/* One deduction of a breakdown. */
+typedef struct TavroIncomeDeductionLine {
+  uint32_t kind;   /* a TAVRO_DEDUCTION_* value; never 0 in a written line */
+  char label[64];  /* the deduction's name, such as 基礎控除: UTF-8, NUL-terminated */
+  uint64_t amount; /* the deduction, yen; 0 when it does not apply */
+} TavroIncomeDeductionLine;
+
+/* Result of tavro_calc_income_deductions. */
+typedef struct TavroIncomeDeductionResult {
+  uint64_t total_income_amount;           /* the total income passed in */
+  uint64_t total_deduction_amount;        /* sum of the lines */
+  uint64_t taxable_income_amount;         /* total income minus deductions, at least 0 */
+  uint64_t rounded_taxable_income_amount; /* the same rounded down to a multiple of 1000 yen */
+  TavroIncomeDeductionLine lines[8];      /* the first line_count entries are written */
+  uint32_t line_count;                    /* 7: every kind, in kind order */
+} TavroIncomeDeductionResult;
+
+/*
+ * The income deductions of a taxpayer on the input's date (from 2018-01-01):
+ * basic, spouse, dependents, social insurance, medical expenses, life
+ * insurance premiums and donations, with the law of 2018-2019 or of 2020 on.
+ * Every line is reported, 0 where a deduction does not apply. The taxable
+ * income is the total income less the deductions (never below 0), and also
+ * rounded down to 1,000 yen: the amount the income tax is computed on.
+ *
+ * OUT: *result on status 0 only; lines beyond line_count, and label bytes
+ * after each NUL, are left as they were.
+ * Status 1 (message in error_buffer), in this order: a dependent count above
+ * 65535 (the first in field order), an impossible date or one before
+ * 2018-01-01, then the calculation's own faults (medical_reimbursed_amount
+ * above medical_paid_amount, a sum beyond 64 bits).
+ * Status -1 when input, result or error_buffer is NULL or
+ * error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_income_deductions(const TavroIncomeDeductionInput* input,
+                                               TavroIncomeDeductionResult* result, char* error_buffer,
+                                               int32_t error_buffer_length);
+
+/* Result of tavro_calc_income_tax_assessment. */
+typedef struct TavroIncomeTaxAssessmentResult {
+  uint64_t total_income_amount;                /* the total income passed in */
+  uint64_t total_deduction_amount;             /* sum of the deduction lines */
+  uint64_t taxable_income_amount;              /* total income minus deductions, at least 0 */
+  uint64_t rounded_taxable_income_amount;      /* the same rounded down to 1000 yen: the amount taxed */
+  uint64_t base_tax_amount;                    /* income tax before the reconstruction tax */
+  uint64_t reconstruction_tax_amount;          /* special reconstruction income tax, 0 when not levied */
+  uint64_t total_tax_amount;                   /* the two summed, rounded down to a multiple of 100 yen */
+  uint32_t reconstruction_tax_applied;         /* 1 when the reconstruction tax was levied, else 0 */
+  TavroIncomeDeductionLine deduction_lines[8]; /* the first deduction_line_count entries are written */
+  uint32_t deduction_line_count;               /* 7 */
+  TavroIncomeTaxStep tax_steps[8];             /* the first tax_step_count entries are written */
+  uint32_t tax_step_count;                     /* 1, or 0 when the rounded taxable income is 0 */
+} TavroIncomeTaxAssessmentResult;
+
+/*
+ * A taxpayer's income tax in one call: the deductions of
+ * tavro_calc_income_deductions, then the income tax of tavro_calc_income_tax
+ * on the rounded taxable income, on the input's date. When
+ * `apply_reconstruction_tax` is non-zero and the year lies in 2013 to 2037
+ * the special reconstruction income tax is added.
+ *
+ * OUT: *result on status 0 only; elements beyond each count, and label bytes
+ * after each NUL, are left as they were.
+ * Status 1 (message in error_buffer), in this order: a dependent count above
+ * 65535, an impossible date or one before 2018-01-01 (the deductions' law
+ * begins then), then the faults of the deductions and of the income tax.
+ * Status -1 when input, result or error_buffer is NULL or
+ * error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_income_tax_assessment(const TavroIncomeDeductionInput* input,
+                                                   int32_t apply_reconstruction_tax,
+                                                   TavroIncomeTaxAssessmentResult* result, char* error_buffer,
+                                                   int32_t error_buffer_length);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

@@ -6,6 +6,8 @@ set(expected
   tavro_calc_income_tax
   tavro_calc_brokerage_fee
   tavro_calc_stamp_tax
+  tavro_calc_income_deductions
+  tavro_calc_income_tax_assessment
 )
 execute_process(COMMAND nm -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE listing RESULT_VARIABLE status)

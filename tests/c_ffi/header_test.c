@@ -47,6 +47,60 @@ _Static_assert(offsetof(TavroIncomeTaxResult, steps) == 32, "layout");
 _Static_assert(sizeof(((TavroIncomeTaxResult*)0)->steps) == 8 * sizeof(TavroIncomeTaxStep), "layout");
 _Static_assert(offsetof(TavroIncomeTaxResult, step_count) == 864, "layout");
 _Static_assert(sizeof(TavroIncomeTaxResult) == 872, "layout");
+
+_Static_assert(offsetof(TavroIncomeDeductionInput, total_income_amount) == 0, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, year) == 8, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, month) == 10, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, day) == 11, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, has_spouse) == 12, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, spouse_total_income_amount) == 16, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, spouse_is_same_household) == 24, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, spouse_is_elderly) == 28, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, dependent_general_count) == 32, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, dependent_specific_count) == 40, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, dependent_elderly_cohabiting_count) == 48, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, dependent_elderly_other_count) == 56, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, social_insurance_paid_amount) == 64, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, has_medical) == 72, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, medical_paid_amount) == 80, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, medical_reimbursed_amount) == 88, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, has_life_insurance) == 96, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, life_new_general_paid_amount) == 104, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, life_new_pension_paid_amount) == 112, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, life_new_care_medical_paid_amount) == 120, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, life_old_general_paid_amount) == 128, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, life_old_pension_paid_amount) == 136, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, has_donation) == 144, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionInput, donation_amount) == 152, "layout");
+_Static_assert(sizeof(TavroIncomeDeductionInput) == 160, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionLine, kind) == 0, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionLine, label) == 4, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionLine, amount) == 72, "layout");
+_Static_assert(sizeof(TavroIncomeDeductionLine) == 80, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionResult, total_income_amount) == 0, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionResult, total_deduction_amount) == 8, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionResult, taxable_income_amount) == 16, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionResult, rounded_taxable_income_amount) == 24, "layout");
+_Static_assert(offsetof(TavroIncomeDeductionResult, lines) == 32, "layout");
+_Static_assert(sizeof(((TavroIncomeDeductionResult*)0)->lines) == 8 * sizeof(TavroIncomeDeductionLine),
+               "layout");
+_Static_assert(offsetof(TavroIncomeDeductionResult, line_count) == 672, "layout");
+_Static_assert(sizeof(TavroIncomeDeductionResult) == 680, "layout");
+_Static_assert(offsetof(TavroIncomeTaxAssessmentResult, total_income_amount) == 0, "layout");
+_Static_assert(offsetof(TavroIncomeTaxAssessmentResult, total_deduction_amount) == 8, "layout");
+_Static_assert(offsetof(TavroIncomeTaxAssessmentResult, taxable_income_amount) == 16, "layout");
+_Static_assert(offsetof(TavroIncomeTaxAssessmentResult, rounded_taxable_income_amount) == 24, "layout");
+_Static_assert(offsetof(TavroIncomeTaxAssessmentResult, base_tax_amount) == 32, "layout");
+_Static_assert(offsetof(TavroIncomeTaxAssessmentResult, reconstruction_tax_amount) == 40, "layout");
+_Static_assert(offsetof(TavroIncomeTaxAssessmentResult, total_tax_amount) == 48, "layout");
+_Static_assert(offsetof(TavroIncomeTaxAssessmentResult, reconstruction_tax_applied) == 56, "layout");
+_Static_assert(offsetof(TavroIncomeTaxAssessmentResult, deduction_lines) == 64, "layout");
+_Static_assert(offsetof(TavroIncomeTaxAssessmentResult, deduction_line_count) == 704, "layout");
+_Static_assert(offsetof(TavroIncomeTaxAssessmentResult, tax_steps) == 712, "layout");
+_Static_assert(sizeof(((TavroIncomeTaxAssessmentResult*)0)->tax_steps) == 8 * sizeof(TavroIncomeTaxStep),
+               "layout");
+_Static_assert(offsetof(TavroIncomeTaxAssessmentResult, tax_step_count) == 1544, "layout");
+_Static_assert(sizeof(TavroIncomeTaxAssessmentResult) == 1552, "layout");
 _Static_assert(offsetof(TavroBrokerageFeeStep, label) == 0, "layout");
 _Static_assert(offsetof(TavroBrokerageFeeStep, base_amount) == 64, "layout");
 _Static_assert(offsetof(TavroBrokerageFeeStep, rate_numer) == 72, "layout");
@@ -111,6 +165,38 @@ static void check_brokerage_fee(void) {
         "brokerage fee step");
 }
 
+static void check_income_tax_assessment(void) {
+  TavroIncomeDeductionInput input;
+  TavroIncomeTaxAssessmentResult result;
+  char error[128];
+  memset(&input, 0, sizeof input);
+  input.total_income_amount = 5000000;
+  input.year = 2024;
+  input.month = 4;
+  input.day = 1;
+  input.social_insurance_paid_amount = 700000;
+  check(tavro_calc_income_tax_assessment(&input, 1, &result, error, (int32_t)sizeof error) == 0,
+        "assessment status 0");
+  check(result.total_deduction_amount == 1180000 && result.rounded_taxable_income_amount == 3820000 &&
+            result.base_tax_amount == 336500 && result.reconstruction_tax_amount == 7066 &&
+            result.total_tax_amount == 343500 && result.reconstruction_tax_applied == 1,
+        "assessment amounts");
+  check(result.deduction_line_count == 7 && result.deduction_lines[0].kind == TAVRO_DEDUCTION_BASIC &&
+            strcmp(result.deduction_lines[0].label, "基礎控除") == 0 &&
+            result.deduction_lines[0].amount == 480000 &&
+            result.deduction_lines[6].kind == TAVRO_DEDUCTION_DONATION,
+        "assessment deduction lines");
+  check(result.tax_step_count == 1 && strcmp(result.tax_steps[0].label, "330万円超695万円以下") == 0 &&
+            result.tax_steps[0].taxable_income == 3820000,
+        "assessment tax step");
+  check(tavro_calc_income_tax_assessment(NULL, 0, &result, error, (int32_t)sizeof error) == -1,
+        "assessment null input");
+  input.year = 2017;
+  check(tavro_calc_income_deductions(&input, (TavroIncomeDeductionResult*)NULL, error,
+                                     (int32_t)sizeof error) == -1,
+        "deductions null result");
+}
+
 int main(void) {
   TavroConsumptionTaxResult result;
   char error[128];
@@ -158,6 +244,7 @@ int main(void) {
           "stamp tax record");
   }
 
+  check_income_tax_assessment();
   if (failures == 0) {
     printf("C header test: all checks passed\n");
   }
