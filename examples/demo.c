@@ -2,6 +2,7 @@
  * readable inputs, their breakdowns, and one error. */
 #include <inttypes.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "tavro.h"
 
@@ -119,6 +120,34 @@ static void stamp_tax(const char* title, uint32_t document_code, uint64_t stated
   }
 }
 
+static void income_tax_assessment(const char* title, const TavroIncomeDeductionInput* input,
+                                  int32_t reconstruction) {
+  TavroIncomeTaxAssessmentResult result;
+  char error[256];
+  printf("%s\n", title);
+  printf("  所得税の計算  total_income=%" PRIu64 "  date=%04u-%02u-%02u  reconstruction=%d\n",
+         input->total_income_amount, input->year, input->month, input->day, reconstruction);
+  const int32_t status =
+      tavro_calc_income_tax_assessment(input, reconstruction, &result, error, (int32_t)sizeof error);
+  if (status != 0) {
+    printf("  status %d: %s\n\n", status, error);
+    return;
+  }
+  for (uint32_t i = 0; i < result.deduction_line_count; ++i) {
+    printf("  %-24s %10" PRIu64 " yen\n", result.deduction_lines[i].label, result.deduction_lines[i].amount);
+  }
+  printf("  deductions %" PRIu64 " yen, taxable income %" PRIu64 " yen, rounded to 1000 yen %" PRIu64 "\n",
+         result.total_deduction_amount, result.taxable_income_amount, result.rounded_taxable_income_amount);
+  for (uint32_t i = 0; i < result.tax_step_count; ++i) {
+    const TavroIncomeTaxStep* step = &result.tax_steps[i];
+    printf("  bracket %s: %" PRIu64 " x %" PRIu64 "/%" PRIu64 " - %" PRIu64 " = %" PRIu64 " yen\n",
+           step->label, step->taxable_income, step->rate_numer, step->rate_denom, step->deduction,
+           step->tax_amount);
+  }
+  printf("  income tax %" PRIu64 " yen, reconstruction tax %" PRIu64 " yen, total %" PRIu64 " yen\n\n",
+         result.base_tax_amount, result.reconstruction_tax_amount, result.total_tax_amount);
+}
+
 int main(void) {
   printf("tavro C interface version %u\n\n", tavro_c_ffi_version());
   consumption_tax("Standard rate today", 12345, 2024, 4, 1, 0);
@@ -144,5 +173,33 @@ int main(void) {
   stamp_tax("Sales receipt not issued in business (exempt)", 23, 300000, 1, 2024, 4, 1, 0x40);
   stamp_tax("Articles of incorporation", 12, 0, 0, 2024, 4, 1, 0);
   stamp_tax("Merger contract with an amount (an error)", 11, 1000000, 1, 2024, 4, 1, 0);
+  {
+    TavroIncomeDeductionInput input;
+    memset(&input, 0, sizeof input);
+    input.total_income_amount = 5000000;
+    input.year = 2024;
+    input.month = 4;
+    input.day = 1;
+    input.social_insurance_paid_amount = 700000;
+    income_tax_assessment("Income tax assessment: salaried, social insurance only", &input, 1);
+    input.has_spouse = 1;
+    input.spouse_total_income_amount = 300000;
+    input.spouse_is_same_household = 1;
+    input.dependent_specific_count = 1;
+    input.has_medical = 1;
+    input.medical_paid_amount = 250000;
+    input.medical_reimbursed_amount = 50000;
+    input.has_life_insurance = 1;
+    input.life_new_general_paid_amount = 100000;
+    input.life_old_pension_paid_amount = 120000;
+    input.has_donation = 1;
+    input.donation_amount = 30000;
+    income_tax_assessment(
+        "The same taxpayer with a spouse, a child at university, medical bills, insurance, "
+        "a donation",
+        &input, 1);
+    input.year = 2017;
+    income_tax_assessment("Before the deductions' law (an error)", &input, 1);
+  }
   return 0;
 }
