@@ -134,7 +134,7 @@ static void income_tax_assessment(const char* title, const TavroIncomeDeductionI
     return;
   }
   for (uint32_t i = 0; i < result.deduction_line_count; ++i) {
-    printf("  %-24s %10" PRIu64 " yen\n", result.deduction_lines[i].label, result.deduction_lines[i].amount);
+    printf("  %10" PRIu64 " yen  %s\n", result.deduction_lines[i].amount, result.deduction_lines[i].label);
   }
   printf("  deductions %" PRIu64 " yen, taxable income %" PRIu64 " yen, rounded to 1000 yen %" PRIu64 "\n",
          result.total_deduction_amount, result.taxable_income_amount, result.rounded_taxable_income_amount);
