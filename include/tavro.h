@@ -339,6 +339,9 @@ typedef struct TavroIncomeDeductionResult {
  * Every line is reported, 0 where a deduction does not apply. The taxable
  * income is the total income less the deductions (never below 0), and also
  * rounded down to 1,000 yen: the amount the income tax is computed on.
+ * A life insurance category paid under both kinds of contract is held to the
+ * mixed ceiling (40,000 yen); to claim its old-style premiums alone, pass its
+ * new-style premium as 0.
  *
  * OUT: *result on status 0 only; lines beyond line_count, and label bytes
  * after each NUL, are left as they were.
