@@ -348,7 +348,8 @@ typedef struct TavroIncomeDeductionResult {
  * Status 1 (message in error_buffer), in this order: a dependent count above
  * 65535 (the first in field order), an impossible date or one before
  * 2018-01-01, then the calculation's own faults (medical_reimbursed_amount
- * above medical_paid_amount, a sum beyond 64 bits).
+ * above medical_paid_amount, an amount so large that a share of it or a sum
+ * leaves 64 bits).
  * Status -1 when input, result or error_buffer is NULL or
  * error_buffer_length <= 0.
  */
