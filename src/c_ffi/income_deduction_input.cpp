@@ -13,10 +13,7 @@ static_assert(std::extent_v<decltype(TavroIncomeTaxAssessmentResult::deduction_l
 
 core::Result<std::uint16_t> try_count_to_u16(std::uint64_t count, std::string_view field) {
   if (count > std::numeric_limits<std::uint16_t>::max()) {
-    return core::fail(core::InputError{core::InputError::InvalidDeductionInput{
-        .field = std::string(field),
-        .reason = "u16 の上限を超えています",
-    }});
+    return core::fail(core::invalid_deduction_input(std::string(field), "u16 の上限を超えています"));
   }
   return static_cast<std::uint16_t>(count);
 }

@@ -3,20 +3,11 @@
 #include <fmt/format.h>
 
 #include "core/domains/income_tax/policy.hpp"
+#include "core/types/bracket.hpp"
 
 namespace tavro::core {
 
 namespace {
-
-const IncomeTaxBracket* find_bracket(const IncomeTaxParams& params, Amount income) {
-  for (const IncomeTaxBracket& bracket : params.brackets) {
-    if (bracket.income_from <= income &&
-        (!bracket.income_to_inclusive || income <= *bracket.income_to_inclusive)) {
-      return &bracket;
-    }
-  }
-  return nullptr;
-}
 
 Result<Amount> reconstruction_tax(const IncomeTaxParams& params, const IncomeTaxPolicy& policy, Amount base) {
   if (!params.reconstruction_tax) {
@@ -49,7 +40,9 @@ Result<IncomeTaxResult> calculate_income_tax_inner(Amount taxable_income, const 
     return IncomeTaxResult{.steps = {}, .flags = flags};
   }
 
-  const IncomeTaxBracket* bracket = find_bracket(params, taxable_income);
+  const IncomeTaxBracket* bracket =
+      first_bracket_covering(params.brackets, taxable_income, &IncomeTaxBracket::income_from,
+                             &IncomeTaxBracket::income_to_inclusive);
   if (bracket == nullptr) {
     return not_applicable(
         fmt::format("課税所得金額 {}円 に対応する税率ブラケットが見つかりません", taxable_income));

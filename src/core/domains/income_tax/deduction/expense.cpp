@@ -5,23 +5,14 @@
 #include <algorithm>
 #include <string>
 
+#include "core/types/bracket.hpp"
+
 namespace tavro::core {
 
 namespace {
 
 constexpr std::string_view kNewContract = "新契約";
 constexpr std::string_view kOldContract = "旧契約";
-
-const LifeInsuranceDeductionBracket* find_life_insurance_bracket(
-    std::span<const LifeInsuranceDeductionBracket> brackets, Amount premium) {
-  for (const LifeInsuranceDeductionBracket& bracket : brackets) {
-    if (bracket.paid_from <= premium &&
-        (!bracket.paid_to_inclusive || premium <= *bracket.paid_to_inclusive)) {
-      return &bracket;
-    }
-  }
-  return nullptr;
-}
 
 Result<Amount> medical_deduction(const IncomeDeductionContext& context,
                                  const MedicalDeductionParams& params) {
@@ -30,8 +21,7 @@ Result<Amount> medical_deduction(const IncomeDeductionContext& context,
   }
   const MedicalDeductionInput& medical = *context.medical;
   if (medical.reimbursed_amount > medical.paid_amount) {
-    return fail(InputError{InputError::InvalidDeductionInput{"medical.reimbursed_amount",
-                                                             "補填額が支払医療費を上回っています"}});
+    return fail(invalid_deduction_input("medical.reimbursed_amount", "補填額が支払医療費を上回っています"));
   }
   const Amount net = medical.paid_amount - medical.reimbursed_amount;
   auto share = calculate_rate_amount(context.total_income_amount, params.income_threshold_rate,
@@ -77,7 +67,9 @@ Result<Amount> calculate_life_insurance_amount(Amount premium,
   if (premium == 0) {
     return Amount{0};
   }
-  const LifeInsuranceDeductionBracket* bracket = find_life_insurance_bracket(brackets, premium);
+  const LifeInsuranceDeductionBracket* bracket =
+      first_bracket_covering(brackets, premium, &LifeInsuranceDeductionBracket::paid_from,
+                             &LifeInsuranceDeductionBracket::paid_to_inclusive);
   if (bracket == nullptr) {
     return not_applicable(
         fmt::format("{}の生命保険料控除ブラケットが見つかりません: {}円", contract_label, premium));

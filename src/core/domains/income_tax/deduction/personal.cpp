@@ -4,32 +4,16 @@
 
 #include <string>
 
+#include "core/types/bracket.hpp"
+
 namespace tavro::core {
 
 namespace {
 
-const BasicDeductionBracket* find_basic_bracket(const BasicDeductionParams& params, Amount income) {
-  for (const BasicDeductionBracket& bracket : params.brackets) {
-    if (bracket.income_from <= income &&
-        (!bracket.income_to_inclusive || income <= *bracket.income_to_inclusive)) {
-      return &bracket;
-    }
-  }
-  return nullptr;
-}
-
-const SpouseIncomeBracket* find_spouse_bracket(const SpouseDeductionParams& params, Amount taxpayer_income) {
-  for (const SpouseIncomeBracket& bracket : params.taxpayer_income_brackets) {
-    if (bracket.taxpayer_income_from <= taxpayer_income &&
-        (!bracket.taxpayer_income_to_inclusive || taxpayer_income <= *bracket.taxpayer_income_to_inclusive)) {
-      return &bracket;
-    }
-  }
-  return nullptr;
-}
-
 Result<Amount> basic_deduction(Amount income, const BasicDeductionParams& params) {
-  const BasicDeductionBracket* bracket = find_basic_bracket(params, income);
+  const BasicDeductionBracket* bracket =
+      first_bracket_covering(params.brackets, income, &BasicDeductionBracket::income_from,
+                             &BasicDeductionBracket::income_to_inclusive);
   if (bracket == nullptr) {
     return not_applicable(
         fmt::format("総所得金額等 {}円 に対応する基礎控除ブラケットが見つかりません", income));
@@ -44,7 +28,9 @@ Result<Amount> spouse_deduction(const IncomeDeductionContext& context, const Spo
       context.spouse->total_income_amount > params.qualifying_spouse_income_max) {
     return Amount{0};
   }
-  const SpouseIncomeBracket* bracket = find_spouse_bracket(params, context.total_income_amount);
+  const SpouseIncomeBracket* bracket = first_bracket_covering(
+      params.taxpayer_income_brackets, context.total_income_amount,
+      &SpouseIncomeBracket::taxpayer_income_from, &SpouseIncomeBracket::taxpayer_income_to_inclusive);
   if (bracket == nullptr) {
     return not_applicable(fmt::format("総所得金額等 {}円 に対応する配偶者控除ブラケットが見つかりません",
                                       context.total_income_amount));

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/error.hpp"
 #include "core/types/amount.hpp"
 #include "core/types/date.hpp"
 
@@ -72,6 +74,12 @@ struct IncomeDeductionLine {
   Amount amount = 0;  // 0 when the deduction does not apply
   IncomeDeductionKind kind = IncomeDeductionKind::Basic;
 };
+
+// Facts the deductions cannot be computed from; `field` names the fact as
+// the C interface does (medical.reimbursed_amount, dependent.general_count).
+[[nodiscard]] inline InputError invalid_deduction_input(std::string field, std::string reason) {
+  return InputError{InputError::InvalidDeductionInput{std::move(field), std::move(reason)}};
+}
 
 struct IncomeDeductionResult {
   std::vector<IncomeDeductionLine> lines;  // all seven kinds, in kind order
