@@ -1,0 +1,579 @@
+/*
+ * tavro for C++: the C interface of tavro.h behind one function per entry,
+ * answering std::expected<Result, tavro::Error>.
+ *
+ * Header only: every function here is inline and calls the C functions of
+ * libtavro; nothing is added to the library. It needs C++23 (std::expected).
+ *
+ * What it adds over the C header:
+ *   - results with std::string labels and std::vector breakdowns, holding
+ *     exactly the elements the library wrote (the count of each array);
+ *   - enums for the withholding categories, the stamp tax documents and
+ *     flags, and the kinds of deduction line, with the codes of tavro.h;
+ *   - optional parts as std::optional (a stamp tax stated amount, the
+ *     spouse, medical, life insurance and donation parts of a taxpayer);
+ *   - the Japanese message of a failed call as the error's std::string.
+ *
+ * Every function is as stateless as the C function it calls: any number of
+ * calls may run at once. None throws but std::bad_alloc from building a
+ * string or vector.
+ */
+#ifndef TAVRO_HPP
+#define TAVRO_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+#include <version>
+
+#include "tavro.h"
+
+#if !defined(__cpp_lib_expected) || __cpp_lib_expected < 202202L
+#error "tavro.hpp needs C++23 std::expected (compile with -std=c++23)"
+#endif
+
+namespace tavro {
+
+/* ---- Shared values ---- */
+
+// The interface version this header was written for; compare it with
+// c_ffi_version() to check that the library loaded is the one expected.
+inline constexpr std::uint32_t kInterfaceVersion = TAVRO_C_FFI_VERSION;
+
+// The version of the C interface of the library actually loaded.
+[[nodiscard]] inline std::uint32_t c_ffi_version() noexcept { return tavro_c_ffi_version(); }
+
+// A calculation date, passed to the library unchanged: an impossible date
+// (2023-02-30) is the library's to reject, with its message.
+struct Date {
+  std::uint16_t year = 0;
+  std::uint8_t month = 0;
+  std::uint8_t day = 0;
+
+  friend constexpr bool operator==(const Date&, const Date&) = default;
+};
+
+// A rate as the law data writes it (10/100 stays 10/100, never reduced).
+struct Rate {
+  std::uint64_t numer = 0;
+  std::uint64_t denom = 0;
+
+  friend constexpr bool operator==(const Rate&, const Rate&) = default;
+};
+
+// The status codes of the C functions.
+enum class Status : std::int32_t {
+  Success = 0,
+  Failed = 1,             // the calculation or the law data failed: see the message
+  UnusableArguments = -1  // never from this header, which always passes usable arguments
+};
+
+// A failed call: its status and the library's message, Japanese UTF-8 text
+// on one line (for example "指定した日付は法令の適用期間外です: date=1988-12-31").
+struct Error {
+  Status status = Status::Failed;
+  std::string message;
+
+  friend bool operator==(const Error&, const Error&) = default;
+};
+
+template <class T>
+using Result = std::expected<T, Error>;
+
+namespace detail {
+
+// Large enough for every message of the library; a longer one is cut by the
+// library at the buffer's end, and the partial UTF-8 character that may
+// leave is dropped here.
+inline constexpr std::size_t kErrorBufferSize = 2048;
+
+// The text of a char[N] label up to its NUL (or all N bytes, had the
+// library ever written no NUL).
+template <std::size_t N>
+[[nodiscard]] std::string label(const char (&text)[N]) {
+  std::size_t length = 0;
+  while (length < N && text[length] != '\0') {
+    ++length;
+  }
+  return std::string(text, length);
+}
+
+// Drops a UTF-8 sequence left incomplete at the end of a cut text.
+[[nodiscard]] inline std::string without_partial_character(std::string text) {
+  std::size_t start = text.size();
+  std::size_t continuation = 0;
+  while (start > 0 && continuation < 3 && (static_cast<unsigned char>(text[start - 1]) & 0xC0U) == 0x80U) {
+    --start;
+    ++continuation;
+  }
+  if (start == 0) {
+    return text;
+  }
+  const auto lead = static_cast<unsigned char>(text[start - 1]);
+  std::size_t expected_length = 1;
+  if ((lead & 0xE0U) == 0xC0U) {
+    expected_length = 2;
+  } else if ((lead & 0xF0U) == 0xE0U) {
+    expected_length = 3;
+  } else if ((lead & 0xF8U) == 0xF0U) {
+    expected_length = 4;
+  }
+  if (expected_length > 1 && continuation + 1 < expected_length) {
+    text.resize(start - 1);
+  }
+  return text;
+}
+
+// The error of a call that did not answer 0.
+[[nodiscard]] inline Error error_of(std::int32_t status, const char (&buffer)[kErrorBufferSize]) {
+  if (status != static_cast<std::int32_t>(Status::Failed)) {
+    return Error{static_cast<Status>(status), std::string()};
+  }
+  std::string text = label(buffer);
+  if (text.size() == kErrorBufferSize - 1) {
+    text = without_partial_character(std::move(text));
+  }
+  return Error{Status::Failed, std::move(text)};
+}
+
+// Runs one C entry with a fresh record and error buffer; `call(record,
+// buffer, length)` answers its status, `convert(record)` the C++ result.
+template <class Record, class Call, class Convert>
+[[nodiscard]] auto run(Call&& call, Convert&& convert)
+    -> Result<decltype(convert(std::declval<const Record&>()))> {
+  Record record{};
+  char buffer[kErrorBufferSize] = {};
+  const std::int32_t status = call(record, buffer, static_cast<std::int32_t>(kErrorBufferSize));
+  if (status != static_cast<std::int32_t>(Status::Success)) {
+    return std::unexpected(error_of(status, buffer));
+  }
+  return convert(std::as_const(record));
+}
+
+// The first `count` elements of a record's array (at most its capacity),
+// each converted by `convert`.
+template <class Element, std::size_t N, class Convert>
+[[nodiscard]] auto elements(const Element (&array)[N], std::uint32_t count, Convert&& convert) {
+  std::vector<decltype(convert(array[0]))> out;
+  const std::size_t n = count < N ? count : N;
+  out.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    out.push_back(convert(array[i]));
+  }
+  return out;
+}
+
+}  // namespace detail
+
+/* ---- Consumption tax (消費税) ---- */
+
+struct ConsumptionTax {
+  std::uint64_t tax_amount = 0;          // consumption tax, yen
+  std::uint64_t amount_with_tax = 0;     // amount plus tax, yen
+  std::uint64_t amount_without_tax = 0;  // the amount passed in
+  Rate applied_rate;                     // as in the law data; 0/1 before 1989-04-01
+  bool is_reduced_rate = false;          // the reduced rate was applied
+};
+
+// Consumption tax on `amount` (before tax) at the standard rate of the date,
+// or at its reduced rate (an error on a date whose period has none).
+[[nodiscard]] inline Result<ConsumptionTax> consumption_tax(std::uint64_t amount, Date date,
+                                                            bool apply_reduced_rate = false) {
+  return detail::run<TavroConsumptionTaxResult>(
+      [&](TavroConsumptionTaxResult& r, char* buffer, std::int32_t length) {
+        return tavro_calc_consumption_tax(amount, date.year, date.month, date.day, apply_reduced_rate ? 1 : 0,
+                                          &r, buffer, length);
+      },
+      [](const TavroConsumptionTaxResult& r) {
+        return ConsumptionTax{r.tax_amount, r.amount_with_tax, r.amount_without_tax,
+                              Rate{r.applied_rate_numer, r.applied_rate_denom}, r.is_reduced_rate != 0};
+      });
+}
+
+/* ---- Withholding tax on fees paid to individuals (源泉徴収税額) ---- */
+
+enum class WithholdingCategory : std::uint32_t {
+  ManuscriptAndLecture = TAVRO_WITHHOLDING_MANUSCRIPT_AND_LECTURE,  // 原稿料・講演料等
+  ProfessionalFee = TAVRO_WITHHOLDING_PROFESSIONAL_FEE,             // 税理士等の報酬・料金
+  ExclusiveContractFee = TAVRO_WITHHOLDING_EXCLUSIVE_CONTRACT_FEE,  // 専属契約金
+};
+
+struct WithholdingTaxStep {
+  std::string label;                 // "1000000円以下の部分" or "1000000円超の部分"
+  std::uint64_t taxable_amount = 0;  // part of the taxable amount in this tier, yen
+  Rate rate;                         // 1021/10000 or 2042/10000
+  std::uint64_t tax_amount = 0;      // tax of this tier, rounded down on its own
+};
+
+struct WithholdingTax {
+  std::uint64_t payment_amount = 0;          // the payment passed in
+  std::uint64_t taxable_payment_amount = 0;  // payment minus the separated consumption tax
+  std::uint64_t withholding_tax_amount = 0;  // tax withheld: the sum of the steps' taxes
+  std::uint64_t net_payment_amount = 0;      // payment minus the tax withheld
+  WithholdingCategory category = WithholdingCategory::ManuscriptAndLecture;
+  bool submission_prize_exemption_applied = false;
+  std::vector<WithholdingTaxStep> steps;  // none (nothing taxed), one, or two past 1,000,000 yen
+};
+
+// Income tax withheld from `payment_amount`, of which
+// `separated_consumption_tax_amount` is consumption tax stated separately.
+// A category the library does not know is an error reported before the date.
+[[nodiscard]] inline Result<WithholdingTax> withholding_tax(std::uint64_t payment_amount,
+                                                            std::uint64_t separated_consumption_tax_amount,
+                                                            Date date, WithholdingCategory category,
+                                                            bool is_submission_prize = false) {
+  return detail::run<TavroWithholdingTaxResult>(
+      [&](TavroWithholdingTaxResult& r, char* buffer, std::int32_t length) {
+        return tavro_calc_withholding_tax(payment_amount, separated_consumption_tax_amount, date.year,
+                                          date.month, date.day, static_cast<std::uint32_t>(category),
+                                          is_submission_prize ? 1 : 0, &r, buffer, length);
+      },
+      [](const TavroWithholdingTaxResult& r) {
+        return WithholdingTax{
+            r.payment_amount,
+            r.taxable_payment_amount,
+            r.withholding_tax_amount,
+            r.net_payment_amount,
+            static_cast<WithholdingCategory>(r.category),
+            r.submission_prize_exemption_applied != 0,
+            detail::elements(r.steps, r.step_count,
+                             [](const TavroWithholdingTaxStep& s) {
+                               return WithholdingTaxStep{detail::label(s.label), s.taxable_amount,
+                                                         Rate{s.rate_numer, s.rate_denom}, s.tax_amount};
+                             }),
+        };
+      });
+}
+
+/* ---- Income tax (所得税) ---- */
+
+struct IncomeTaxStep {
+  std::string label;                 // the bracket, such as "330万円超695万円以下"
+  std::uint64_t taxable_income = 0;  // the income the bracket was applied to
+  Rate rate;                         // the bracket's rate, as in the law data
+  std::uint64_t deduction = 0;       // the bracket's quick-calculation deduction
+  std::uint64_t tax_amount = 0;      // taxable_income * rate, rounded down, minus deduction
+};
+
+struct IncomeTax {
+  std::uint64_t base_tax_amount = 0;            // 基準所得税額
+  std::uint64_t reconstruction_tax_amount = 0;  // 復興特別所得税, 0 when not levied
+  std::uint64_t total_tax_amount = 0;           // the two summed, rounded down to 100 yen
+  bool reconstruction_tax_applied = false;
+  std::vector<IncomeTaxStep> steps;  // the bracket applied; empty for a taxable income of 0
+};
+
+namespace detail {
+[[nodiscard]] inline IncomeTaxStep income_tax_step(const TavroIncomeTaxStep& s) {
+  return IncomeTaxStep{label(s.label), s.taxable_income, Rate{s.rate_numer, s.rate_denom}, s.deduction,
+                       s.tax_amount};
+}
+}  // namespace detail
+
+// Income tax on `taxable_income` (used as given: round it down to 1,000 yen
+// first), with the reconstruction tax when asked and the year is 2013-2037.
+[[nodiscard]] inline Result<IncomeTax> income_tax(std::uint64_t taxable_income, Date date,
+                                                  bool apply_reconstruction_tax = false) {
+  return detail::run<TavroIncomeTaxResult>(
+      [&](TavroIncomeTaxResult& r, char* buffer, std::int32_t length) {
+        return tavro_calc_income_tax(taxable_income, date.year, date.month, date.day,
+                                     apply_reconstruction_tax ? 1 : 0, &r, buffer, length);
+      },
+      [](const TavroIncomeTaxResult& r) {
+        return IncomeTax{r.base_tax_amount, r.reconstruction_tax_amount, r.total_tax_amount,
+                         r.reconstruction_tax_applied != 0,
+                         detail::elements(r.steps, r.step_count, detail::income_tax_step)};
+      });
+}
+
+/* ---- Real-estate brokerage fee ceiling (宅地建物取引の報酬) ---- */
+
+struct BrokerageFeeStep {
+  std::string label;              // "tier1", "tier2", "tier3"
+  std::uint64_t base_amount = 0;  // part of the price falling in the tier
+  Rate rate;                      // the tier's rate, as in the law data
+  std::uint64_t fee_amount = 0;   // the tier's fee, fraction dropped
+};
+
+struct BrokerageFee {
+  std::uint64_t total_without_tax = 0;  // fee ceiling before consumption tax
+  std::uint64_t total_with_tax = 0;     // fee ceiling including consumption tax
+  std::uint64_t tax_amount = 0;         // consumption tax on the fee
+  bool low_cost_special_applied = false;
+  std::vector<BrokerageFeeStep> steps;  // the tiers holding part of the price
+};
+
+// Ceiling of a broker's fee for a sale at `price` (before consumption tax).
+[[nodiscard]] inline Result<BrokerageFee> brokerage_fee(std::uint64_t price, Date date,
+                                                        bool is_low_cost_vacant_house = false,
+                                                        bool is_seller = false) {
+  return detail::run<TavroBrokerageFeeResult>(
+      [&](TavroBrokerageFeeResult& r, char* buffer, std::int32_t length) {
+        return tavro_calc_brokerage_fee(price, date.year, date.month, date.day,
+                                        is_low_cost_vacant_house ? 1 : 0, is_seller ? 1 : 0, &r, buffer,
+                                        length);
+      },
+      [](const TavroBrokerageFeeResult& r) {
+        return BrokerageFee{r.total_without_tax, r.total_with_tax, r.tax_amount,
+                            r.low_cost_special_applied != 0,
+                            detail::elements(r.steps, r.step_count, [](const TavroBrokerageFeeStep& s) {
+                              return BrokerageFeeStep{detail::label(s.label), s.base_amount,
+                                                      Rate{s.rate_numer, s.rate_denom}, s.fee_amount};
+                            })};
+      });
+}
+
+/* ---- Stamp tax (印紙税) ---- */
+
+// The taxable documents of 印紙税法 別表第一, with their codes in tavro.h.
+enum class StampTaxDocument : std::uint32_t {
+  Article1RealEstateTransfer = 1,
+  Article1OtherTransfer = 2,
+  Article1LandLeaseOrSurfaceRight = 3,
+  Article1ConsumptionLoan = 4,
+  Article1Transportation = 5,
+  Article2ConstructionWork = 6,
+  Article2GeneralContract = 7,
+  Article3BillAmountTable = 8,
+  Article3BillSpecialFlat200 = 9,
+  Article4SecurityCertificate = 10,
+  Article5MergerOrSplit = 11,
+  Article6ArticlesOfIncorporation = 12,
+  Article7ContinuingTransactionBasic = 13,
+  Article8DepositCertificate = 14,
+  Article9TransportCertificate = 15,
+  Article10InsuranceCertificate = 16,
+  Article11LetterOfCredit = 17,
+  Article12TrustContract = 18,
+  Article13DebtGuarantee = 19,
+  Article14DepositContract = 20,
+  Article15AssignmentOrAssumption = 21,
+  Article16DividendReceipt = 22,
+  Article17SalesReceipt = 23,
+  Article17OtherReceipt = 24,
+  Article18Passbook = 25,
+  Article19MiscPassbook = 26,
+  Article20SealBook = 27,
+};
+
+// The exemptions a caller may assert, one bit each; combine them with |.
+// Each is valid only on the document named in its comment.
+enum class StampTaxFlag : std::uint64_t {
+  None = 0,
+  Article3CopyOrTranscriptExempt = 0x001,                  // Article3BillAmountTable
+  Article4SpecifiedIssuerExempt = 0x002,                   // Article4SecurityCertificate
+  Article4RestrictedBeneficiaryCertificateExempt = 0x004,  // Article4SecurityCertificate
+  Article6NotaryCopyExempt = 0x008,                        // Article6ArticlesOfIncorporation
+  Article8SmallDepositExempt = 0x010,                      // Article8DepositCertificate, with an amount
+  Article13IdentityGuaranteeExempt = 0x020,                // Article13DebtGuarantee
+  Article17NonBusinessExempt = 0x040,                      // Article17SalesReceipt
+  Article17AppendedReceiptExempt = 0x080,                  // Article17SalesReceipt
+  Article18SpecifiedFinancialInstitutionExempt = 0x100,    // Article18Passbook
+  Article18IncomeTaxExemptPassbook = 0x200,                // Article18Passbook
+  Article18TaxReserveDepositPassbook = 0x400,              // Article18Passbook
+};
+
+[[nodiscard]] constexpr StampTaxFlag operator|(StampTaxFlag a, StampTaxFlag b) noexcept {
+  return static_cast<StampTaxFlag>(static_cast<std::uint64_t>(a) | static_cast<std::uint64_t>(b));
+}
+[[nodiscard]] constexpr StampTaxFlag operator&(StampTaxFlag a, StampTaxFlag b) noexcept {
+  return static_cast<StampTaxFlag>(static_cast<std::uint64_t>(a) & static_cast<std::uint64_t>(b));
+}
+constexpr StampTaxFlag& operator|=(StampTaxFlag& a, StampTaxFlag b) noexcept { return a = a | b; }
+
+struct StampTax {
+  std::uint64_t tax_amount = 0;           // the stamp tax, yen
+  std::string rule_label;                 // what was charged: a bracket, the fixed amount or a special rule
+  std::string applied_special_rule_code;  // the special rule that applied; empty when the document's own did
+};
+
+// Stamp tax of one document. `stated_amount` is the amount written on it
+// (記載金額): std::nullopt when none is written, which is not the same as 0.
+[[nodiscard]] inline Result<StampTax> stamp_tax(StampTaxDocument document,
+                                                std::optional<std::uint64_t> stated_amount, Date date,
+                                                StampTaxFlag flags = StampTaxFlag::None) {
+  return detail::run<TavroStampTaxResult>(
+      [&](TavroStampTaxResult& r, char* buffer, std::int32_t length) {
+        return tavro_calc_stamp_tax(static_cast<std::uint32_t>(document), stated_amount.value_or(0),
+                                    stated_amount.has_value() ? 1 : 0, date.year, date.month, date.day,
+                                    static_cast<std::uint64_t>(flags), &r, buffer, length);
+      },
+      [](const TavroStampTaxResult& r) {
+        return StampTax{r.tax_amount, detail::label(r.rule_label),
+                        detail::label(r.applied_special_rule_code)};
+      });
+}
+
+/* ---- Income deductions (所得控除) and the income tax assessment ---- */
+
+struct Spouse {
+  std::uint64_t total_income_amount = 0;  // the spouse's own total income, yen
+  bool is_same_household = false;         // required for the spouse deduction
+  bool is_elderly = false;                // selects the elderly amount
+};
+
+// Numbers of dependents; the library refuses a count above 65535.
+struct Dependents {
+  std::uint64_t general_count = 0;
+  std::uint64_t specific_count = 0;            // 特定扶養親族
+  std::uint64_t elderly_cohabiting_count = 0;  // 同居老親等
+  std::uint64_t elderly_other_count = 0;
+};
+
+struct Medical {
+  std::uint64_t paid_amount = 0;
+  std::uint64_t reimbursed_amount = 0;  // 補填額: at most paid_amount
+};
+
+// Premiums paid in the year. A category paid under both kinds of contract is
+// held to the mixed ceiling; to claim its old-style premiums alone, leave its
+// new-style premium at 0.
+struct LifeInsurance {
+  std::uint64_t new_general_paid_amount = 0;  // new-style contracts (新契約)
+  std::uint64_t new_pension_paid_amount = 0;
+  std::uint64_t new_care_medical_paid_amount = 0;  // care and medical: new-style only
+  std::uint64_t old_general_paid_amount = 0;       // old-style contracts (旧契約)
+  std::uint64_t old_pension_paid_amount = 0;
+};
+
+// A taxpayer's facts. A part left empty is not claimed.
+struct IncomeDeductionInput {
+  std::uint64_t total_income_amount = 0;  // 総所得金額等, yen
+  Date date;                              // chooses the law in force
+  std::optional<Spouse> spouse;
+  Dependents dependents;
+  std::uint64_t social_insurance_paid_amount = 0;  // deducted in full
+  std::optional<Medical> medical;
+  std::optional<LifeInsurance> life_insurance;
+  std::optional<std::uint64_t> donation_amount;
+};
+
+enum class DeductionKind : std::uint32_t {
+  Basic = TAVRO_DEDUCTION_BASIC,                       // 基礎控除
+  Spouse = TAVRO_DEDUCTION_SPOUSE,                     // 配偶者控除
+  Dependent = TAVRO_DEDUCTION_DEPENDENT,               // 扶養控除
+  SocialInsurance = TAVRO_DEDUCTION_SOCIAL_INSURANCE,  // 社会保険料控除
+  Medical = TAVRO_DEDUCTION_MEDICAL,                   // 医療費控除
+  LifeInsurance = TAVRO_DEDUCTION_LIFE_INSURANCE,      // 生命保険料控除
+  Donation = TAVRO_DEDUCTION_DONATION,                 // 寄附金控除
+};
+
+struct DeductionLine {
+  DeductionKind kind = DeductionKind::Basic;
+  std::string label;         // the deduction's name, such as "基礎控除"
+  std::uint64_t amount = 0;  // 0 when it does not apply
+};
+
+struct IncomeDeductions {
+  std::uint64_t total_income_amount = 0;            // the total income passed in
+  std::uint64_t total_deduction_amount = 0;         // sum of the lines
+  std::uint64_t taxable_income_amount = 0;          // total income minus deductions, at least 0
+  std::uint64_t rounded_taxable_income_amount = 0;  // the same rounded down to 1000 yen
+  std::vector<DeductionLine> lines;                 // all seven, in kind order
+};
+
+struct IncomeTaxAssessment {
+  std::uint64_t total_income_amount = 0;
+  std::uint64_t total_deduction_amount = 0;
+  std::uint64_t taxable_income_amount = 0;
+  std::uint64_t rounded_taxable_income_amount = 0;  // the amount taxed
+  std::uint64_t base_tax_amount = 0;
+  std::uint64_t reconstruction_tax_amount = 0;
+  std::uint64_t total_tax_amount = 0;  // rounded down to 100 yen
+  bool reconstruction_tax_applied = false;
+  std::vector<DeductionLine> deduction_lines;  // all seven, in kind order
+  std::vector<IncomeTaxStep> tax_steps;        // the bracket applied; empty when nothing is taxed
+};
+
+namespace detail {
+
+[[nodiscard]] inline TavroIncomeDeductionInput to_c(const IncomeDeductionInput& in) noexcept {
+  TavroIncomeDeductionInput c{};
+  c.total_income_amount = in.total_income_amount;
+  c.year = in.date.year;
+  c.month = in.date.month;
+  c.day = in.date.day;
+  if (in.spouse) {
+    c.has_spouse = 1;
+    c.spouse_total_income_amount = in.spouse->total_income_amount;
+    c.spouse_is_same_household = in.spouse->is_same_household ? 1 : 0;
+    c.spouse_is_elderly = in.spouse->is_elderly ? 1 : 0;
+  }
+  c.dependent_general_count = in.dependents.general_count;
+  c.dependent_specific_count = in.dependents.specific_count;
+  c.dependent_elderly_cohabiting_count = in.dependents.elderly_cohabiting_count;
+  c.dependent_elderly_other_count = in.dependents.elderly_other_count;
+  c.social_insurance_paid_amount = in.social_insurance_paid_amount;
+  if (in.medical) {
+    c.has_medical = 1;
+    c.medical_paid_amount = in.medical->paid_amount;
+    c.medical_reimbursed_amount = in.medical->reimbursed_amount;
+  }
+  if (in.life_insurance) {
+    c.has_life_insurance = 1;
+    c.life_new_general_paid_amount = in.life_insurance->new_general_paid_amount;
+    c.life_new_pension_paid_amount = in.life_insurance->new_pension_paid_amount;
+    c.life_new_care_medical_paid_amount = in.life_insurance->new_care_medical_paid_amount;
+    c.life_old_general_paid_amount = in.life_insurance->old_general_paid_amount;
+    c.life_old_pension_paid_amount = in.life_insurance->old_pension_paid_amount;
+  }
+  if (in.donation_amount) {
+    c.has_donation = 1;
+    c.donation_amount = *in.donation_amount;
+  }
+  return c;
+}
+
+[[nodiscard]] inline DeductionLine deduction_line(const TavroIncomeDeductionLine& line) {
+  return DeductionLine{static_cast<DeductionKind>(line.kind), label(line.label), line.amount};
+}
+
+}  // namespace detail
+
+// The seven income deductions of a taxpayer and the taxable income they leave.
+[[nodiscard]] inline Result<IncomeDeductions> income_deductions(const IncomeDeductionInput& input) {
+  const TavroIncomeDeductionInput c_input = detail::to_c(input);
+  return detail::run<TavroIncomeDeductionResult>(
+      [&](TavroIncomeDeductionResult& r, char* buffer, std::int32_t length) {
+        return tavro_calc_income_deductions(&c_input, &r, buffer, length);
+      },
+      [](const TavroIncomeDeductionResult& r) {
+        return IncomeDeductions{r.total_income_amount, r.total_deduction_amount, r.taxable_income_amount,
+                                r.rounded_taxable_income_amount,
+                                detail::elements(r.lines, r.line_count, detail::deduction_line)};
+      });
+}
+
+// The deductions, then the income tax on the rounded taxable income they
+// leave, on the input's date, in one call.
+[[nodiscard]] inline Result<IncomeTaxAssessment> income_tax_assessment(
+    const IncomeDeductionInput& input, bool apply_reconstruction_tax = false) {
+  const TavroIncomeDeductionInput c_input = detail::to_c(input);
+  return detail::run<TavroIncomeTaxAssessmentResult>(
+      [&](TavroIncomeTaxAssessmentResult& r, char* buffer, std::int32_t length) {
+        return tavro_calc_income_tax_assessment(&c_input, apply_reconstruction_tax ? 1 : 0, &r, buffer,
+                                                length);
+      },
+      [](const TavroIncomeTaxAssessmentResult& r) {
+        return IncomeTaxAssessment{
+            r.total_income_amount,
+            r.total_deduction_amount,
+            r.taxable_income_amount,
+            r.rounded_taxable_income_amount,
+            r.base_tax_amount,
+            r.reconstruction_tax_amount,
+            r.total_tax_amount,
+            r.reconstruction_tax_applied != 0,
+            detail::elements(r.deduction_lines, r.deduction_line_count, detail::deduction_line),
+            detail::elements(r.tax_steps, r.tax_step_count, detail::income_tax_step),
+        };
+      });
+}
+
+}  // namespace tavro
+
+#endif /* TAVRO_HPP */

@@ -1,0 +1,343 @@
+// The C++ wrapper over the shared library, as a C++ caller uses it: every
+// entry with its breakdown and one failure, the optional parts of the
+// taxpayer's facts routed to the right C fields, and the error text.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tavro.hpp"
+
+namespace {
+
+using tavro::Date;
+using tavro::Rate;
+
+constexpr Date kApril2024{2024, 4, 1};
+
+void expect_error(const auto& result, const std::string& message) {
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().status, tavro::Status::Failed);
+  EXPECT_EQ(result.error().message, message);
+}
+
+TEST(TavroHppTest, TheLoadedLibraryIsTheOneTheHeaderDescribes) {
+  EXPECT_EQ(tavro::c_ffi_version(), tavro::kInterfaceVersion);
+  EXPECT_EQ(tavro::kInterfaceVersion, 4U);
+}
+
+TEST(TavroHppTest, ConsumptionTax) {
+  const auto reduced = tavro::consumption_tax(1000, {2024, 1, 1}, true);
+  ASSERT_TRUE(reduced) << reduced.error().message;
+  EXPECT_EQ(reduced->tax_amount, 80U);
+  EXPECT_EQ(reduced->amount_with_tax, 1080U);
+  EXPECT_EQ(reduced->amount_without_tax, 1000U);
+  EXPECT_EQ(reduced->applied_rate, (Rate{8, 100}));
+  EXPECT_TRUE(reduced->is_reduced_rate);
+
+  const auto standard = tavro::consumption_tax(1000, {2024, 1, 1});
+  ASSERT_TRUE(standard);
+  EXPECT_EQ(standard->applied_rate, (Rate{10, 100}));
+  EXPECT_FALSE(standard->is_reduced_rate);
+
+  expect_error(
+      tavro::consumption_tax(1000, {2019, 9, 30}, true),
+      "このコンテキストにポリシーを適用できません: "
+      "軽減税率フラグが指定されましたが、対象日(2019-09-30)の消費税パラメータに軽減税率が存在しません");
+  expect_error(tavro::consumption_tax(1000, {2023, 2, 30}),
+               "無効な日付です: date=2023-02-30, reason=指定された月の日数を超えています: max_day=28");
+}
+
+TEST(TavroHppTest, WithholdingTax) {
+  const auto two_tiers =
+      tavro::withholding_tax(2000000, 0, {2024, 6, 1}, tavro::WithholdingCategory::ProfessionalFee);
+  ASSERT_TRUE(two_tiers) << two_tiers.error().message;
+  EXPECT_EQ(two_tiers->payment_amount, 2000000U);
+  EXPECT_EQ(two_tiers->taxable_payment_amount, 2000000U);
+  EXPECT_EQ(two_tiers->withholding_tax_amount, 306300U);
+  EXPECT_EQ(two_tiers->net_payment_amount, 1693700U);
+  EXPECT_EQ(two_tiers->category, tavro::WithholdingCategory::ProfessionalFee);
+  EXPECT_FALSE(two_tiers->submission_prize_exemption_applied);
+  ASSERT_EQ(two_tiers->steps.size(), 2U);
+  EXPECT_EQ(two_tiers->steps[0].label, "1000000円以下の部分");
+  EXPECT_EQ(two_tiers->steps[0].taxable_amount, 1000000U);
+  EXPECT_EQ(two_tiers->steps[0].rate, (Rate{1021, 10000}));
+  EXPECT_EQ(two_tiers->steps[0].tax_amount, 102100U);
+  EXPECT_EQ(two_tiers->steps[1].label, "1000000円超の部分");
+  EXPECT_EQ(two_tiers->steps[1].rate, (Rate{2042, 10000}));
+  EXPECT_EQ(two_tiers->steps[1].tax_amount, 204200U);
+
+  const auto prize =
+      tavro::withholding_tax(50000, 0, kApril2024, tavro::WithholdingCategory::ManuscriptAndLecture, true);
+  ASSERT_TRUE(prize);
+  EXPECT_TRUE(prize->submission_prize_exemption_applied);
+  EXPECT_EQ(prize->withholding_tax_amount, 0U);
+  EXPECT_EQ(prize->net_payment_amount, 50000U);
+  EXPECT_TRUE(prize->steps.empty());
+
+  // A code outside the enum still reaches the library, which refuses it.
+  expect_error(tavro::withholding_tax(1000, 0, {2023, 2, 30}, static_cast<tavro::WithholdingCategory>(0)),
+               "源泉徴収入力が無効です: field=category, reason=未知のカテゴリコードです: 0");
+  expect_error(tavro::withholding_tax(100, 200, kApril2024, tavro::WithholdingCategory::ManuscriptAndLecture),
+               "源泉徴収入力が無効です: field=separated_consumption_tax_amount, "
+               "reason=消費税額が支払総額を超えています");
+}
+
+TEST(TavroHppTest, IncomeTax) {
+  const auto with_reconstruction = tavro::income_tax(5000000, kApril2024, true);
+  ASSERT_TRUE(with_reconstruction) << with_reconstruction.error().message;
+  EXPECT_EQ(with_reconstruction->base_tax_amount, 572500U);
+  EXPECT_EQ(with_reconstruction->reconstruction_tax_amount, 12022U);
+  EXPECT_EQ(with_reconstruction->total_tax_amount, 584500U);
+  EXPECT_TRUE(with_reconstruction->reconstruction_tax_applied);
+  ASSERT_EQ(with_reconstruction->steps.size(), 1U);
+  const auto& step = with_reconstruction->steps[0];
+  EXPECT_EQ(step.label, "330万円超695万円以下");
+  EXPECT_EQ(step.taxable_income, 5000000U);
+  EXPECT_EQ(step.rate, (Rate{20, 100}));
+  EXPECT_EQ(step.deduction, 427500U);
+  EXPECT_EQ(step.tax_amount, 572500U);
+
+  const auto nothing = tavro::income_tax(0, kApril2024, true);
+  ASSERT_TRUE(nothing);
+  EXPECT_EQ(nothing->total_tax_amount, 0U);
+  EXPECT_FALSE(nothing->reconstruction_tax_applied);
+  EXPECT_TRUE(nothing->steps.empty());
+
+  expect_error(tavro::income_tax(5000000, {1988, 12, 31}),
+               "指定した日付は法令の適用期間外です: date=1988-12-31");
+  expect_error(tavro::income_tax(std::numeric_limits<std::uint64_t>::max(), kApril2024),
+               "計算中に整数オーバーフローが発生しました: step=rate_apply: 18446744073709551615 * 45");
+}
+
+TEST(TavroHppTest, BrokerageFee) {
+  const auto special = tavro::brokerage_fee(5000000, {2024, 7, 1}, true);
+  ASSERT_TRUE(special) << special.error().message;
+  // The tiers give 210000 yen; the special raises it to 300000 before tax.
+  EXPECT_EQ(special->total_without_tax, 300000U);
+  EXPECT_EQ(special->total_with_tax, 330000U);
+  EXPECT_EQ(special->tax_amount, 30000U);
+  EXPECT_TRUE(special->low_cost_special_applied);
+  const std::vector<std::string> labels{"tier1", "tier2", "tier3"};
+  const std::uint64_t bases[] = {2000000, 2000000, 1000000};
+  const Rate rates[] = {{5, 100}, {4, 100}, {3, 100}};
+  const std::uint64_t fees[] = {100000, 80000, 30000};
+  ASSERT_EQ(special->steps.size(), 3U);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(special->steps[i].label, labels[i]);
+    EXPECT_EQ(special->steps[i].base_amount, bases[i]);
+    EXPECT_EQ(special->steps[i].rate, rates[i]);
+    EXPECT_EQ(special->steps[i].fee_amount, fees[i]);
+  }
+
+  // The seller flag reaches the library: the 2018 special is the seller's only.
+  const auto buyer = tavro::brokerage_fee(4000000, {2020, 1, 1}, true, false);
+  const auto seller = tavro::brokerage_fee(4000000, {2020, 1, 1}, true, true);
+  ASSERT_TRUE(buyer && seller);
+  EXPECT_EQ(buyer->total_without_tax, 180000U);  // 100000 + 80000 by the tiers
+  EXPECT_FALSE(buyer->low_cost_special_applied);
+  EXPECT_TRUE(seller->low_cost_special_applied);
+
+  const auto one_tier = tavro::brokerage_fee(1000000, {2024, 7, 1});
+  ASSERT_TRUE(one_tier);
+  EXPECT_EQ(one_tier->steps.size(), 1U);
+
+  expect_error(tavro::brokerage_fee(1000000, {1970, 11, 30}),
+               "指定した日付は法令の適用期間外です: date=1970-11-30");
+}
+
+TEST(TavroHppTest, StampTax) {
+  using tavro::StampTaxDocument;
+  using tavro::StampTaxFlag;
+  struct Case {
+    StampTaxDocument document;
+    std::optional<std::uint64_t> stated_amount;
+    StampTaxFlag flags;
+    std::uint64_t tax;
+    const char* rule_label;
+    const char* special_rule;
+  };
+  const Case cases[] = {
+      {StampTaxDocument::Article1RealEstateTransfer, 5000000, StampTaxFlag::None, 1000,
+       "100万円を超え500万円以下のもの", "article1_real_estate_transfer_reduced"},
+      {StampTaxDocument::Article1RealEstateTransfer, std::nullopt, StampTaxFlag::None, 200,
+       "契約金額の記載のないもの", ""},
+      {StampTaxDocument::Article4SecurityCertificate, 1000,
+       StampTaxFlag::Article4SpecifiedIssuerExempt |
+           StampTaxFlag::Article4RestrictedBeneficiaryCertificateExempt,
+       0, "日本銀行その他特定の法人の作成する出資証券", "article4_specified_issuer_exempt"},
+      {StampTaxDocument::Article17SalesReceipt, 50000, StampTaxFlag::Article17NonBusinessExempt, 0,
+       "営業に関しないもの", "article17_non_business_exempt"},
+      {StampTaxDocument::Article5MergerOrSplit, std::nullopt, StampTaxFlag::None, 40000, "4万円", ""},
+  };
+  for (const auto& c : cases) {
+    const auto stamp = tavro::stamp_tax(c.document, c.stated_amount, kApril2024, c.flags);
+    ASSERT_TRUE(stamp) << stamp.error().message;
+    EXPECT_EQ(stamp->tax_amount, c.tax);
+    EXPECT_EQ(stamp->rule_label, c.rule_label);
+    EXPECT_EQ(stamp->applied_special_rule_code, c.special_rule);
+  }
+
+  expect_error(tavro::stamp_tax(static_cast<StampTaxDocument>(28), std::nullopt, kApril2024),
+               "unsupported stamp tax document code: "
+               "印紙税入力が無効です: field=document_code, reason=未知の印紙税文書コードです: 28");
+  expect_error(tavro::stamp_tax(StampTaxDocument::Article17SalesReceipt, 50000, kApril2024,
+                                StampTaxFlag::Article3CopyOrTranscriptExempt),
+               "印紙税入力が無効です: field=flags, reason=article3_copy_or_transcript_exempt は "
+               "article17_sales_receipt には指定できません");
+  expect_error(tavro::stamp_tax(StampTaxDocument::Article5MergerOrSplit, 0, kApril2024),
+               "印紙税入力が無効です: field=stated_amount, reason=article5_merger_or_split "
+               "では記載金額を指定できません");
+}
+
+// Every optional part claimed, with amounts that give each field its own
+// figure, so a fact routed to the wrong C field changes a line.
+tavro::IncomeDeductionInput every_part_claimed() {
+  tavro::IncomeDeductionInput input;
+  input.total_income_amount = 8000000;
+  input.date = kApril2024;
+  input.spouse = tavro::Spouse{.total_income_amount = 0, .is_same_household = true, .is_elderly = true};
+  input.dependents = {
+      .general_count = 1, .specific_count = 2, .elderly_cohabiting_count = 3, .elderly_other_count = 4};
+  input.social_insurance_paid_amount = 1000000;
+  input.medical = tavro::Medical{.paid_amount = 300000, .reimbursed_amount = 50000};
+  input.life_insurance = tavro::LifeInsurance{.new_general_paid_amount = 30000,
+                                              .new_pension_paid_amount = 0,
+                                              .new_care_medical_paid_amount = 60000,
+                                              .old_general_paid_amount = 0,
+                                              .old_pension_paid_amount = 40000};
+  input.donation_amount = 100000;
+  return input;
+}
+
+struct ExpectedLine {
+  tavro::DeductionKind kind;
+  const char* label;
+  std::uint64_t amount;
+};
+
+void expect_lines(const std::vector<tavro::DeductionLine>& lines, const std::vector<ExpectedLine>& expected) {
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(lines[i].label, expected[i].label) << i;
+    EXPECT_EQ(lines[i].amount, expected[i].amount) << expected[i].label;
+  }
+}
+
+TEST(TavroHppTest, IncomeDeductionsReadEveryClaimedPart) {
+  using K = tavro::DeductionKind;
+  const auto deductions = tavro::income_deductions(every_part_claimed());
+  ASSERT_TRUE(deductions) << deductions.error().message;
+  EXPECT_EQ(deductions->total_income_amount, 8000000U);
+  EXPECT_EQ(deductions->total_deduction_amount, 7600500U);
+  EXPECT_EQ(deductions->taxable_income_amount, 399500U);
+  EXPECT_EQ(deductions->rounded_taxable_income_amount, 399000U);
+  expect_lines(deductions->lines, {
+                                      {K::Basic, "基礎控除", 480000},
+                                      {K::Spouse, "配偶者控除", 480000},  // elderly spouse
+                                      {K::Dependent, "扶養控除", 5300000},
+                                      {K::SocialInsurance, "社会保険料控除", 1000000},
+                                      {K::Medical, "医療費控除", 150000},
+                                      {K::LifeInsurance, "生命保険料控除", 92500},
+                                      {K::Donation, "寄附金控除", 98000},
+                                  });
+}
+
+TEST(TavroHppTest, IncomeDeductionsLeaveOutThePartsNotClaimed) {
+  auto input = every_part_claimed();
+  input.spouse.reset();
+  input.medical.reset();
+  input.life_insurance.reset();
+  input.donation_amount.reset();
+  const auto deductions = tavro::income_deductions(input);
+  ASSERT_TRUE(deductions) << deductions.error().message;
+  for (const auto& line : deductions->lines) {
+    if (line.kind == tavro::DeductionKind::Spouse || line.kind == tavro::DeductionKind::Medical ||
+        line.kind == tavro::DeductionKind::LifeInsurance || line.kind == tavro::DeductionKind::Donation) {
+      EXPECT_EQ(line.amount, 0U) << line.label;
+    }
+  }
+  EXPECT_EQ(deductions->total_deduction_amount, 480000U + 5300000U + 1000000U);
+}
+
+TEST(TavroHppTest, IncomeDeductionErrors) {
+  auto counts = every_part_claimed();
+  counts.dependents.specific_count = 65536;
+  counts.date = {2017, 12, 31};
+  expect_error(tavro::income_deductions(counts),
+               "所得控除の入力が無効です: field=dependent.specific_count, reason=u16 の上限を超えています");
+
+  auto medical = every_part_claimed();
+  medical.medical = tavro::Medical{.paid_amount = 100, .reimbursed_amount = 101};
+  const auto refused = tavro::income_deductions(medical);
+  ASSERT_FALSE(refused);
+  EXPECT_TRUE(
+      refused.error().message.starts_with("所得控除の入力が無効です: field=medical.reimbursed_amount, "))
+      << refused.error().message;
+}
+
+TEST(TavroHppTest, IncomeTaxAssessment) {
+  using K = tavro::DeductionKind;
+  tavro::IncomeDeductionInput input;
+  input.total_income_amount = 5000000;
+  input.date = kApril2024;
+  input.social_insurance_paid_amount = 700000;
+  const auto assessment = tavro::income_tax_assessment(input, true);
+  ASSERT_TRUE(assessment) << assessment.error().message;
+  EXPECT_EQ(assessment->total_income_amount, 5000000U);
+  EXPECT_EQ(assessment->total_deduction_amount, 1180000U);
+  EXPECT_EQ(assessment->taxable_income_amount, 3820000U);
+  EXPECT_EQ(assessment->rounded_taxable_income_amount, 3820000U);
+  EXPECT_EQ(assessment->base_tax_amount, 336500U);
+  EXPECT_EQ(assessment->reconstruction_tax_amount, 7066U);
+  EXPECT_EQ(assessment->total_tax_amount, 343500U);
+  EXPECT_TRUE(assessment->reconstruction_tax_applied);
+  expect_lines(assessment->deduction_lines, {
+                                                {K::Basic, "基礎控除", 480000},
+                                                {K::Spouse, "配偶者控除", 0},
+                                                {K::Dependent, "扶養控除", 0},
+                                                {K::SocialInsurance, "社会保険料控除", 700000},
+                                                {K::Medical, "医療費控除", 0},
+                                                {K::LifeInsurance, "生命保険料控除", 0},
+                                                {K::Donation, "寄附金控除", 0},
+                                            });
+  ASSERT_EQ(assessment->tax_steps.size(), 1U);
+  EXPECT_EQ(assessment->tax_steps[0].label, "330万円超695万円以下");
+  EXPECT_EQ(assessment->tax_steps[0].taxable_income, 3820000U);
+  EXPECT_EQ(assessment->tax_steps[0].rate, (Rate{20, 100}));
+  EXPECT_EQ(assessment->tax_steps[0].deduction, 427500U);
+  EXPECT_EQ(assessment->tax_steps[0].tax_amount, 336500U);
+
+  const auto every_part = tavro::income_tax_assessment(every_part_claimed(), true);
+  ASSERT_TRUE(every_part);
+  EXPECT_EQ(every_part->base_tax_amount, 19950U);
+  EXPECT_EQ(every_part->reconstruction_tax_amount, 418U);
+  EXPECT_EQ(every_part->total_tax_amount, 20300U);
+
+  input.total_income_amount = 1180999;  // the deductions leave 999 yen, rounded down to 0
+  const auto untaxed = tavro::income_tax_assessment(input, true);
+  ASSERT_TRUE(untaxed);
+  EXPECT_EQ(untaxed->rounded_taxable_income_amount, 0U);
+  EXPECT_EQ(untaxed->total_tax_amount, 0U);
+  EXPECT_TRUE(untaxed->tax_steps.empty());
+  EXPECT_EQ(untaxed->deduction_lines.size(), 7U);
+
+  input.date = {2017, 6, 1};
+  expect_error(tavro::income_tax_assessment(input), "指定した日付は法令の適用期間外です: date=2017-06-01");
+}
+
+TEST(TavroHppTest, ACutMessageLosesOnlyItsPartialCharacter) {
+  using tavro::detail::without_partial_character;
+  const std::string kanji = "日本";  // two three-byte characters
+  EXPECT_EQ(without_partial_character("ab" + kanji), "ab" + kanji);
+  EXPECT_EQ(without_partial_character("ab" + kanji.substr(0, 4)), "ab日");
+  EXPECT_EQ(without_partial_character("ab" + kanji.substr(0, 5)), "ab日");
+  EXPECT_EQ(without_partial_character("abc"), "abc");
+  EXPECT_EQ(without_partial_character(""), "");
+}
+
+}  // namespace
