@@ -1,0 +1,657 @@
+"""tavro: amounts fixed by Japanese law, from Python.
+
+One function per calculation of libtavro, taking keyword arguments (amounts
+as int yen, the calculation date as a datetime.date) and answering a frozen
+dataclass with its breakdown as a tuple. A calculation the law or the law
+data refuses raises TavroError carrying the library's Japanese message.
+
+    >>> import datetime, tavro
+    >>> tax = tavro.income_tax(taxable_income=5_000_000, date=datetime.date(2024, 4, 1),
+    ...                        apply_reconstruction_tax=True)
+    >>> tax.total_tax_amount, tax.steps[0].label
+    (584500, '330万円超695万円以下')
+
+The library is found through $TAVRO_LIBRARY (a path) or else as libtavro.so.4
+by the dynamic loader, on the first call; its interface version must be 4.
+Arguments of the wrong type raise TypeError and amounts outside 0 to 2**64 - 1
+raise ValueError before the library is called. Calls hold no state and may
+run from any number of threads at once.
+"""
+
+from __future__ import annotations
+
+import ctypes
+import dataclasses
+import datetime
+import enum
+import fractions
+from typing import Optional, Tuple
+
+from . import _native
+from ._native import INTERFACE_VERSION, LibraryError
+
+__all__ = [
+    "INTERFACE_VERSION",
+    "LibraryError",
+    "TavroError",
+    "Rate",
+    "WithholdingCategory",
+    "StampTaxDocument",
+    "StampTaxFlag",
+    "DeductionKind",
+    "ConsumptionTax",
+    "WithholdingTaxStep",
+    "WithholdingTax",
+    "IncomeTaxStep",
+    "IncomeTax",
+    "BrokerageFeeStep",
+    "BrokerageFee",
+    "StampTax",
+    "Spouse",
+    "Medical",
+    "LifeInsurance",
+    "DeductionLine",
+    "IncomeDeductions",
+    "IncomeTaxAssessment",
+    "c_ffi_version",
+    "consumption_tax",
+    "withholding_tax",
+    "income_tax",
+    "brokerage_fee",
+    "stamp_tax",
+    "income_deductions",
+    "income_tax_assessment",
+]
+
+
+class TavroError(Exception):
+    """A calculation that failed: `message` is the library's text (Japanese
+    UTF-8, one line), `status` the C status (1)."""
+
+    def __init__(self, message: str, status: int = 1) -> None:
+        super().__init__(message)
+        self.message = message
+        self.status = status
+
+
+# ---- Codes ----
+
+
+class WithholdingCategory(enum.IntEnum):
+    """Kinds of fee of the withholding tax."""
+
+    MANUSCRIPT_AND_LECTURE = 1  # 原稿料・講演料等
+    PROFESSIONAL_FEE = 2  # 税理士等の報酬・料金
+    EXCLUSIVE_CONTRACT_FEE = 3  # 専属契約金
+
+
+class StampTaxDocument(enum.IntEnum):
+    """The taxable documents of 印紙税法 別表第一; a member's name in lower case
+    is the document's text key (article1_real_estate_transfer, ...)."""
+
+    ARTICLE1_REAL_ESTATE_TRANSFER = 1
+    ARTICLE1_OTHER_TRANSFER = 2
+    ARTICLE1_LAND_LEASE_OR_SURFACE_RIGHT = 3
+    ARTICLE1_CONSUMPTION_LOAN = 4
+    ARTICLE1_TRANSPORTATION = 5
+    ARTICLE2_CONSTRUCTION_WORK = 6
+    ARTICLE2_GENERAL_CONTRACT = 7
+    ARTICLE3_BILL_AMOUNT_TABLE = 8
+    ARTICLE3_BILL_SPECIAL_FLAT_200 = 9
+    ARTICLE4_SECURITY_CERTIFICATE = 10
+    ARTICLE5_MERGER_OR_SPLIT = 11
+    ARTICLE6_ARTICLES_OF_INCORPORATION = 12
+    ARTICLE7_CONTINUING_TRANSACTION_BASIC = 13
+    ARTICLE8_DEPOSIT_CERTIFICATE = 14
+    ARTICLE9_TRANSPORT_CERTIFICATE = 15
+    ARTICLE10_INSURANCE_CERTIFICATE = 16
+    ARTICLE11_LETTER_OF_CREDIT = 17
+    ARTICLE12_TRUST_CONTRACT = 18
+    ARTICLE13_DEBT_GUARANTEE = 19
+    ARTICLE14_DEPOSIT_CONTRACT = 20
+    ARTICLE15_ASSIGNMENT_OR_ASSUMPTION = 21
+    ARTICLE16_DIVIDEND_RECEIPT = 22
+    ARTICLE17_SALES_RECEIPT = 23
+    ARTICLE17_OTHER_RECEIPT = 24
+    ARTICLE18_PASSBOOK = 25
+    ARTICLE19_MISC_PASSBOOK = 26
+    ARTICLE20_SEAL_BOOK = 27
+
+
+class StampTaxFlag(enum.IntFlag):
+    """Exemptions a caller asserts, combined with |; each is valid only on the
+    document its name begins with."""
+
+    ARTICLE3_COPY_OR_TRANSCRIPT_EXEMPT = 0x001
+    ARTICLE4_SPECIFIED_ISSUER_EXEMPT = 0x002
+    ARTICLE4_RESTRICTED_BENEFICIARY_CERTIFICATE_EXEMPT = 0x004
+    ARTICLE6_NOTARY_COPY_EXEMPT = 0x008
+    ARTICLE8_SMALL_DEPOSIT_EXEMPT = 0x010  # needs a stated amount
+    ARTICLE13_IDENTITY_GUARANTEE_EXEMPT = 0x020
+    ARTICLE17_NON_BUSINESS_EXEMPT = 0x040
+    ARTICLE17_APPENDED_RECEIPT_EXEMPT = 0x080
+    ARTICLE18_SPECIFIED_FINANCIAL_INSTITUTION_EXEMPT = 0x100
+    ARTICLE18_INCOME_TAX_EXEMPT_PASSBOOK = 0x200
+    ARTICLE18_TAX_RESERVE_DEPOSIT_PASSBOOK = 0x400
+
+
+class DeductionKind(enum.IntEnum):
+    """The lines of a deduction breakdown, in the order every result lists them."""
+
+    BASIC = 1  # 基礎控除
+    SPOUSE = 2  # 配偶者控除
+    DEPENDENT = 3  # 扶養控除
+    SOCIAL_INSURANCE = 4  # 社会保険料控除
+    MEDICAL = 5  # 医療費控除
+    LIFE_INSURANCE = 6  # 生命保険料控除
+    DONATION = 7  # 寄附金控除
+
+
+# ---- Results ----
+
+
+@dataclasses.dataclass(frozen=True)
+class Rate:
+    """A rate as the law data writes it (10/100 stays 10/100, never reduced)."""
+
+    numer: int
+    denom: int
+
+    def as_fraction(self) -> fractions.Fraction:
+        """The rate as an exact (reduced) fraction."""
+        return fractions.Fraction(self.numer, self.denom)
+
+
+@dataclasses.dataclass(frozen=True)
+class ConsumptionTax:
+    tax_amount: int  # consumption tax, yen
+    amount_with_tax: int  # amount plus tax
+    amount_without_tax: int  # the amount passed in
+    applied_rate: Rate  # 0/1 before 1989-04-01
+    is_reduced_rate: bool
+
+
+@dataclasses.dataclass(frozen=True)
+class WithholdingTaxStep:
+    label: str  # "1000000円以下の部分" or "1000000円超の部分"
+    taxable_amount: int  # part of the taxable amount in this tier
+    rate: Rate
+    tax_amount: int  # tax of this tier, rounded down on its own
+
+
+@dataclasses.dataclass(frozen=True)
+class WithholdingTax:
+    payment_amount: int  # the payment passed in
+    taxable_payment_amount: int  # payment minus the separated consumption tax
+    withholding_tax_amount: int  # the sum of the steps' taxes
+    net_payment_amount: int  # payment minus the tax withheld
+    category: WithholdingCategory
+    submission_prize_exemption_applied: bool
+    steps: Tuple[WithholdingTaxStep, ...]  # none, one, or two past 1,000,000 yen
+
+
+@dataclasses.dataclass(frozen=True)
+class IncomeTaxStep:
+    label: str  # the bracket, such as "330万円超695万円以下"
+    taxable_income: int  # the income the bracket was applied to
+    rate: Rate
+    deduction: int  # the bracket's quick-calculation deduction
+    tax_amount: int  # taxable_income * rate, rounded down, minus deduction
+
+
+@dataclasses.dataclass(frozen=True)
+class IncomeTax:
+    base_tax_amount: int  # 基準所得税額
+    reconstruction_tax_amount: int  # 復興特別所得税, 0 when not levied
+    total_tax_amount: int  # the two summed, rounded down to 100 yen
+    reconstruction_tax_applied: bool
+    steps: Tuple[IncomeTaxStep, ...]  # the bracket applied; empty for an income of 0
+
+
+@dataclasses.dataclass(frozen=True)
+class BrokerageFeeStep:
+    label: str  # "tier1", "tier2", "tier3"
+    base_amount: int  # part of the price falling in the tier
+    rate: Rate
+    fee_amount: int  # the tier's fee, fraction dropped
+
+
+@dataclasses.dataclass(frozen=True)
+class BrokerageFee:
+    total_without_tax: int  # fee ceiling before consumption tax
+    total_with_tax: int  # fee ceiling including consumption tax
+    tax_amount: int  # consumption tax on the fee
+    low_cost_special_applied: bool
+    steps: Tuple[BrokerageFeeStep, ...]  # the tiers holding part of the price
+
+
+@dataclasses.dataclass(frozen=True)
+class StampTax:
+    tax_amount: int
+    rule_label: str  # what was charged: a bracket, the fixed amount or a special rule
+    applied_special_rule_code: str  # "" when the document's own table or amount applied
+
+
+@dataclasses.dataclass(frozen=True)
+class Spouse:
+    total_income_amount: int  # the spouse's own total income
+    is_same_household: bool  # required for the spouse deduction
+    is_elderly: bool = False  # selects the elderly amount
+
+
+@dataclasses.dataclass(frozen=True)
+class Medical:
+    paid_amount: int
+    reimbursed_amount: int = 0  # 補填額: at most paid_amount
+
+
+@dataclasses.dataclass(frozen=True)
+class LifeInsurance:
+    """Premiums paid in the year. A category paid under both kinds of contract
+    is held to the mixed ceiling; to claim its old-style premiums alone, leave
+    its new-style premium at 0."""
+
+    new_general_paid_amount: int = 0  # new-style contracts (新契約)
+    new_pension_paid_amount: int = 0
+    new_care_medical_paid_amount: int = 0  # care and medical: new-style only
+    old_general_paid_amount: int = 0  # old-style contracts (旧契約)
+    old_pension_paid_amount: int = 0
+
+
+@dataclasses.dataclass(frozen=True)
+class DeductionLine:
+    kind: DeductionKind
+    label: str  # the deduction's name, such as "基礎控除"
+    amount: int  # 0 when it does not apply
+
+
+@dataclasses.dataclass(frozen=True)
+class IncomeDeductions:
+    total_income_amount: int
+    total_deduction_amount: int  # sum of the lines
+    taxable_income_amount: int  # total income minus deductions, at least 0
+    rounded_taxable_income_amount: int  # the same rounded down to 1000 yen
+    lines: Tuple[DeductionLine, ...]  # all seven, in kind order
+
+
+@dataclasses.dataclass(frozen=True)
+class IncomeTaxAssessment:
+    total_income_amount: int
+    total_deduction_amount: int
+    taxable_income_amount: int
+    rounded_taxable_income_amount: int  # the amount taxed
+    base_tax_amount: int
+    reconstruction_tax_amount: int
+    total_tax_amount: int  # rounded down to 100 yen
+    reconstruction_tax_applied: bool
+    deduction_lines: Tuple[DeductionLine, ...]  # all seven, in kind order
+    tax_steps: Tuple[IncomeTaxStep, ...]  # the bracket applied; empty when nothing is taxed
+
+
+# ---- Conversions ----
+
+_U64_MAX = 2**64 - 1
+_U32_MAX = 2**32 - 1
+_ERROR_BUFFER_SIZE = 2048
+
+
+def _integer(name: str, value: object, maximum: int) -> int:
+    # ctypes would wrap -1 to 2**64 - 1 without a word: a wrong yen.
+    if isinstance(value, bool) or not isinstance(value, int):
+        raise TypeError(f"{name} must be an int, not {type(value).__name__}")
+    if not 0 <= value <= maximum:
+        raise ValueError(f"{name} must lie in 0 to {maximum}, not {value}")
+    return int(value)
+
+
+def _amount(name: str, value: object) -> int:
+    return _integer(name, value, _U64_MAX)
+
+
+def _flag(name: str, value: object) -> int:
+    if not isinstance(value, (bool, int)):
+        raise TypeError(f"{name} must be a bool, not {type(value).__name__}")
+    return 1 if value else 0
+
+
+def _date(value: object) -> Tuple[int, int, int]:
+    if isinstance(value, datetime.datetime) or not isinstance(value, datetime.date):
+        raise TypeError(f"date must be a datetime.date, not {type(value).__name__}")
+    return value.year, value.month, value.day
+
+
+def _text(raw: bytes, capacity: int) -> str:
+    # A text that fills its buffer may have been cut inside a character.
+    if len(raw) == capacity - 1:
+        raw = _without_partial_character(raw)
+    return raw.decode("utf-8", errors="replace")
+
+
+def _without_partial_character(raw: bytes) -> bytes:
+    start = len(raw)
+    while start > 0 and len(raw) - start < 3 and raw[start - 1] & 0xC0 == 0x80:
+        start -= 1
+    if start == 0:
+        return raw
+    lead = raw[start - 1]
+    length = 2 if lead & 0xE0 == 0xC0 else 3 if lead & 0xF0 == 0xE0 else 4 if lead & 0xF8 == 0xF0 else 1
+    if length > 1 and len(raw) - (start - 1) < length:
+        return raw[: start - 1]
+    return raw
+
+
+def _label(field: ctypes.Array) -> str:
+    return _text(bytes(field).split(b"\0", 1)[0], 64)
+
+
+def _call(function_name: str, record: ctypes.Structure, *arguments: object) -> None:
+    buffer = ctypes.create_string_buffer(_ERROR_BUFFER_SIZE)
+    function = getattr(_native.library(), function_name)
+    status = function(*arguments, ctypes.byref(record), buffer, _ERROR_BUFFER_SIZE)
+    if status == 0:
+        return
+    if status == 1:
+        raise TavroError(_text(buffer.value, _ERROR_BUFFER_SIZE), status)
+    raise TavroError(f"{function_name} refused its arguments (status {status})", status)
+
+
+def _rate(numer: int, denom: int) -> Rate:
+    return Rate(numer, denom)
+
+
+def _income_tax_steps(steps: ctypes.Array, count: int) -> Tuple[IncomeTaxStep, ...]:
+    return tuple(
+        IncomeTaxStep(
+            _label(s.label), s.taxable_income, _rate(s.rate_numer, s.rate_denom), s.deduction, s.tax_amount
+        )
+        for s in steps[: min(count, len(steps))]
+    )
+
+
+def _deduction_lines(lines: ctypes.Array, count: int) -> Tuple[DeductionLine, ...]:
+    return tuple(
+        DeductionLine(DeductionKind(line.kind), _label(line.label), line.amount)
+        for line in lines[: min(count, len(lines))]
+    )
+
+
+# ---- Calculations ----
+
+
+def c_ffi_version() -> int:
+    """The interface version of the library loaded (4)."""
+    return int(_native.library().tavro_c_ffi_version())
+
+
+def consumption_tax(
+    *, amount: int, date: datetime.date, apply_reduced_rate: bool = False
+) -> ConsumptionTax:
+    """Consumption tax on `amount` (before tax) at the standard rate of `date`,
+    or at its reduced rate (refused on a date whose period has none)."""
+    record = _native.TavroConsumptionTaxResult()
+    _call(
+        "tavro_calc_consumption_tax",
+        record,
+        _amount("amount", amount),
+        *_date(date),
+        _flag("apply_reduced_rate", apply_reduced_rate),
+    )
+    return ConsumptionTax(
+        record.tax_amount,
+        record.amount_with_tax,
+        record.amount_without_tax,
+        _rate(record.applied_rate_numer, record.applied_rate_denom),
+        record.is_reduced_rate != 0,
+    )
+
+
+def withholding_tax(
+    *,
+    payment_amount: int,
+    date: datetime.date,
+    category: WithholdingCategory,
+    separated_consumption_tax_amount: int = 0,
+    is_submission_prize: bool = False,
+) -> WithholdingTax:
+    """Income tax withheld from a fee paid to an individual. The consumption
+    tax stated separately within the payment is taken out first."""
+    record = _native.TavroWithholdingTaxResult()
+    _call(
+        "tavro_calc_withholding_tax",
+        record,
+        _amount("payment_amount", payment_amount),
+        _amount("separated_consumption_tax_amount", separated_consumption_tax_amount),
+        *_date(date),
+        _integer("category", category, _U32_MAX),
+        _flag("is_submission_prize", is_submission_prize),
+    )
+    steps = record.steps[: min(record.step_count, len(record.steps))]
+    return WithholdingTax(
+        record.payment_amount,
+        record.taxable_payment_amount,
+        record.withholding_tax_amount,
+        record.net_payment_amount,
+        WithholdingCategory(record.category),
+        record.submission_prize_exemption_applied != 0,
+        tuple(
+            WithholdingTaxStep(
+                _label(s.label), s.taxable_amount, _rate(s.rate_numer, s.rate_denom), s.tax_amount
+            )
+            for s in steps
+        ),
+    )
+
+
+def income_tax(
+    *, taxable_income: int, date: datetime.date, apply_reconstruction_tax: bool = False
+) -> IncomeTax:
+    """Income tax on `taxable_income` (used as given: round it down to 1,000 yen
+    first), with the reconstruction tax when asked and the year is 2013-2037."""
+    record = _native.TavroIncomeTaxResult()
+    _call(
+        "tavro_calc_income_tax",
+        record,
+        _amount("taxable_income", taxable_income),
+        *_date(date),
+        _flag("apply_reconstruction_tax", apply_reconstruction_tax),
+    )
+    return IncomeTax(
+        record.base_tax_amount,
+        record.reconstruction_tax_amount,
+        record.total_tax_amount,
+        record.reconstruction_tax_applied != 0,
+        _income_tax_steps(record.steps, record.step_count),
+    )
+
+
+def brokerage_fee(
+    *, price: int, date: datetime.date, is_low_cost_vacant_house: bool = False, is_seller: bool = False
+) -> BrokerageFee:
+    """Ceiling of a real-estate broker's fee for a sale at `price` (before
+    consumption tax), with the consumption tax on it."""
+    record = _native.TavroBrokerageFeeResult()
+    _call(
+        "tavro_calc_brokerage_fee",
+        record,
+        _amount("price", price),
+        *_date(date),
+        _flag("is_low_cost_vacant_house", is_low_cost_vacant_house),
+        _flag("is_seller", is_seller),
+    )
+    steps = record.steps[: min(record.step_count, len(record.steps))]
+    return BrokerageFee(
+        record.total_without_tax,
+        record.total_with_tax,
+        record.tax_amount,
+        record.low_cost_special_applied != 0,
+        tuple(
+            BrokerageFeeStep(_label(s.label), s.base_amount, _rate(s.rate_numer, s.rate_denom), s.fee_amount)
+            for s in steps
+        ),
+    )
+
+
+def stamp_tax(
+    *,
+    document: StampTaxDocument,
+    date: datetime.date,
+    stated_amount: Optional[int] = None,
+    flags: StampTaxFlag = StampTaxFlag(0),
+) -> StampTax:
+    """Stamp tax of one document. `stated_amount` is the amount written on it
+    (記載金額); None when none is written, which is not the same as 0."""
+    record = _native.TavroStampTaxResult()
+    _call(
+        "tavro_calc_stamp_tax",
+        record,
+        _integer("document", document, _U32_MAX),
+        0 if stated_amount is None else _amount("stated_amount", stated_amount),
+        0 if stated_amount is None else 1,
+        *_date(date),
+        _integer("flags", flags, _U64_MAX),
+    )
+    return StampTax(record.tax_amount, _label(record.rule_label), _label(record.applied_special_rule_code))
+
+
+def _deduction_input(
+    total_income_amount: int,
+    date: datetime.date,
+    spouse: Optional[Spouse],
+    dependent_general_count: int,
+    dependent_specific_count: int,
+    dependent_elderly_cohabiting_count: int,
+    dependent_elderly_other_count: int,
+    social_insurance_paid_amount: int,
+    medical: Optional[Medical],
+    life_insurance: Optional[LifeInsurance],
+    donation_amount: Optional[int],
+) -> _native.TavroIncomeDeductionInput:
+    c = _native.TavroIncomeDeductionInput()
+    c.total_income_amount = _amount("total_income_amount", total_income_amount)
+    c.year, c.month, c.day = _date(date)
+    if spouse is not None:
+        if not isinstance(spouse, Spouse):
+            raise TypeError(f"spouse must be a tavro.Spouse, not {type(spouse).__name__}")
+        c.has_spouse = 1
+        c.spouse_total_income_amount = _amount("spouse.total_income_amount", spouse.total_income_amount)
+        c.spouse_is_same_household = _flag("spouse.is_same_household", spouse.is_same_household)
+        c.spouse_is_elderly = _flag("spouse.is_elderly", spouse.is_elderly)
+    # The library refuses a count above 65535 with its own message.
+    c.dependent_general_count = _amount("dependent_general_count", dependent_general_count)
+    c.dependent_specific_count = _amount("dependent_specific_count", dependent_specific_count)
+    c.dependent_elderly_cohabiting_count = _amount(
+        "dependent_elderly_cohabiting_count", dependent_elderly_cohabiting_count
+    )
+    c.dependent_elderly_other_count = _amount("dependent_elderly_other_count", dependent_elderly_other_count)
+    c.social_insurance_paid_amount = _amount("social_insurance_paid_amount", social_insurance_paid_amount)
+    if medical is not None:
+        if not isinstance(medical, Medical):
+            raise TypeError(f"medical must be a tavro.Medical, not {type(medical).__name__}")
+        c.has_medical = 1
+        c.medical_paid_amount = _amount("medical.paid_amount", medical.paid_amount)
+        c.medical_reimbursed_amount = _amount("medical.reimbursed_amount", medical.reimbursed_amount)
+    if life_insurance is not None:
+        if not isinstance(life_insurance, LifeInsurance):
+            raise TypeError(
+                f"life_insurance must be a tavro.LifeInsurance, not {type(life_insurance).__name__}"
+            )
+        c.has_life_insurance = 1
+        for field in dataclasses.fields(LifeInsurance):
+            value = _amount(f"life_insurance.{field.name}", getattr(life_insurance, field.name))
+            setattr(c, "life_" + field.name, value)
+    if donation_amount is not None:
+        c.has_donation = 1
+        c.donation_amount = _amount("donation_amount", donation_amount)
+    return c
+
+
+def income_deductions(
+    *,
+    total_income_amount: int,
+    date: datetime.date,
+    spouse: Optional[Spouse] = None,
+    dependent_general_count: int = 0,
+    dependent_specific_count: int = 0,
+    dependent_elderly_cohabiting_count: int = 0,
+    dependent_elderly_other_count: int = 0,
+    social_insurance_paid_amount: int = 0,
+    medical: Optional[Medical] = None,
+    life_insurance: Optional[LifeInsurance] = None,
+    donation_amount: Optional[int] = None,
+) -> IncomeDeductions:
+    """The seven income deductions of a taxpayer and the taxable income they
+    leave. A part given as None (the spouse, medical expenses, life insurance,
+    donations) is not claimed."""
+    c_input = _deduction_input(
+        total_income_amount,
+        date,
+        spouse,
+        dependent_general_count,
+        dependent_specific_count,
+        dependent_elderly_cohabiting_count,
+        dependent_elderly_other_count,
+        social_insurance_paid_amount,
+        medical,
+        life_insurance,
+        donation_amount,
+    )
+    record = _native.TavroIncomeDeductionResult()
+    _call("tavro_calc_income_deductions", record, ctypes.byref(c_input))
+    return IncomeDeductions(
+        record.total_income_amount,
+        record.total_deduction_amount,
+        record.taxable_income_amount,
+        record.rounded_taxable_income_amount,
+        _deduction_lines(record.lines, record.line_count),
+    )
+
+
+def income_tax_assessment(
+    *,
+    total_income_amount: int,
+    date: datetime.date,
+    apply_reconstruction_tax: bool = False,
+    spouse: Optional[Spouse] = None,
+    dependent_general_count: int = 0,
+    dependent_specific_count: int = 0,
+    dependent_elderly_cohabiting_count: int = 0,
+    dependent_elderly_other_count: int = 0,
+    social_insurance_paid_amount: int = 0,
+    medical: Optional[Medical] = None,
+    life_insurance: Optional[LifeInsurance] = None,
+    donation_amount: Optional[int] = None,
+) -> IncomeTaxAssessment:
+    """The deductions of income_deductions(), then the income tax on the
+    rounded taxable income they leave, on the same date, in one call."""
+    c_input = _deduction_input(
+        total_income_amount,
+        date,
+        spouse,
+        dependent_general_count,
+        dependent_specific_count,
+        dependent_elderly_cohabiting_count,
+        dependent_elderly_other_count,
+        social_insurance_paid_amount,
+        medical,
+        life_insurance,
+        donation_amount,
+    )
+    record = _native.TavroIncomeTaxAssessmentResult()
+    _call(
+        "tavro_calc_income_tax_assessment",
+        record,
+        ctypes.byref(c_input),
+        _flag("apply_reconstruction_tax", apply_reconstruction_tax),
+    )
+    return IncomeTaxAssessment(
+        record.total_income_amount,
+        record.total_deduction_amount,
+        record.taxable_income_amount,
+        record.rounded_taxable_income_amount,
+        record.base_tax_amount,
+        record.reconstruction_tax_amount,
+        record.total_tax_amount,
+        record.reconstruction_tax_applied != 0,
+        _deduction_lines(record.deduction_lines, record.deduction_line_count),
+        _income_tax_steps(record.tax_steps, record.tax_step_count),
+    )

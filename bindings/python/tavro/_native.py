@@ -1,0 +1,251 @@
+"""The C side of the binding: the records of tavro.h as ctypes structures,
+the loading of libtavro and the prototypes of its functions.
+
+Every structure lists the fields of its C record in the header's order with
+the same C types, so ctypes lays it out as the C compiler does; a test checks
+each offset and size against the figures the C tests pin.
+"""
+
+from __future__ import annotations
+
+import ctypes
+import functools
+import os
+
+#: The interface version this binding was written for (TAVRO_C_FFI_VERSION).
+INTERFACE_VERSION = 4
+#: The library's file name as the dynamic loader finds it.
+SONAME = "libtavro.so.4"
+#: The environment variable naming the library file to load instead.
+LIBRARY_VARIABLE = "TAVRO_LIBRARY"
+
+_u8 = ctypes.c_uint8
+_u16 = ctypes.c_uint16
+_u32 = ctypes.c_uint32
+_u64 = ctypes.c_uint64
+_i32 = ctypes.c_int32
+_label = ctypes.c_char * 64
+
+
+class TavroConsumptionTaxResult(ctypes.Structure):
+    _fields_ = [
+        ("tax_amount", _u64),
+        ("amount_with_tax", _u64),
+        ("amount_without_tax", _u64),
+        ("applied_rate_numer", _u64),
+        ("applied_rate_denom", _u64),
+        ("is_reduced_rate", _u32),
+    ]
+
+
+class TavroWithholdingTaxStep(ctypes.Structure):
+    _fields_ = [
+        ("label", _label),
+        ("taxable_amount", _u64),
+        ("rate_numer", _u64),
+        ("rate_denom", _u64),
+        ("tax_amount", _u64),
+    ]
+
+
+class TavroWithholdingTaxResult(ctypes.Structure):
+    _fields_ = [
+        ("payment_amount", _u64),
+        ("taxable_payment_amount", _u64),
+        ("withholding_tax_amount", _u64),
+        ("net_payment_amount", _u64),
+        ("category", _u32),
+        ("submission_prize_exemption_applied", _u32),
+        ("steps", TavroWithholdingTaxStep * 8),
+        ("step_count", _u32),
+    ]
+
+
+class TavroIncomeTaxStep(ctypes.Structure):
+    _fields_ = [
+        ("label", _label),
+        ("taxable_income", _u64),
+        ("rate_numer", _u64),
+        ("rate_denom", _u64),
+        ("deduction", _u64),
+        ("tax_amount", _u64),
+    ]
+
+
+class TavroIncomeTaxResult(ctypes.Structure):
+    _fields_ = [
+        ("base_tax_amount", _u64),
+        ("reconstruction_tax_amount", _u64),
+        ("total_tax_amount", _u64),
+        ("reconstruction_tax_applied", _u32),
+        ("steps", TavroIncomeTaxStep * 8),
+        ("step_count", _u32),
+    ]
+
+
+class TavroBrokerageFeeStep(ctypes.Structure):
+    _fields_ = [
+        ("label", _label),
+        ("base_amount", _u64),
+        ("rate_numer", _u64),
+        ("rate_denom", _u64),
+        ("fee_amount", _u64),
+    ]
+
+
+class TavroBrokerageFeeResult(ctypes.Structure):
+    _fields_ = [
+        ("total_without_tax", _u64),
+        ("total_with_tax", _u64),
+        ("tax_amount", _u64),
+        ("low_cost_special_applied", _u32),
+        ("steps", TavroBrokerageFeeStep * 8),
+        ("step_count", _u32),
+    ]
+
+
+class TavroStampTaxResult(ctypes.Structure):
+    _fields_ = [
+        ("tax_amount", _u64),
+        ("rule_label", _label),
+        ("applied_special_rule_code", _label),
+    ]
+
+
+class TavroIncomeDeductionInput(ctypes.Structure):
+    _fields_ = [
+        ("total_income_amount", _u64),
+        ("year", _u16),
+        ("month", _u8),
+        ("day", _u8),
+        ("has_spouse", _i32),
+        ("spouse_total_income_amount", _u64),
+        ("spouse_is_same_household", _i32),
+        ("spouse_is_elderly", _i32),
+        ("dependent_general_count", _u64),
+        ("dependent_specific_count", _u64),
+        ("dependent_elderly_cohabiting_count", _u64),
+        ("dependent_elderly_other_count", _u64),
+        ("social_insurance_paid_amount", _u64),
+        ("has_medical", _i32),
+        ("medical_paid_amount", _u64),
+        ("medical_reimbursed_amount", _u64),
+        ("has_life_insurance", _i32),
+        ("life_new_general_paid_amount", _u64),
+        ("life_new_pension_paid_amount", _u64),
+        ("life_new_care_medical_paid_amount", _u64),
+        ("life_old_general_paid_amount", _u64),
+        ("life_old_pension_paid_amount", _u64),
+        ("has_donation", _i32),
+        ("donation_amount", _u64),
+    ]
+
+
+class TavroIncomeDeductionLine(ctypes.Structure):
+    _fields_ = [
+        ("kind", _u32),
+        ("label", _label),
+        ("amount", _u64),
+    ]
+
+
+class TavroIncomeDeductionResult(ctypes.Structure):
+    _fields_ = [
+        ("total_income_amount", _u64),
+        ("total_deduction_amount", _u64),
+        ("taxable_income_amount", _u64),
+        ("rounded_taxable_income_amount", _u64),
+        ("lines", TavroIncomeDeductionLine * 8),
+        ("line_count", _u32),
+    ]
+
+
+class TavroIncomeTaxAssessmentResult(ctypes.Structure):
+    _fields_ = [
+        ("total_income_amount", _u64),
+        ("total_deduction_amount", _u64),
+        ("taxable_income_amount", _u64),
+        ("rounded_taxable_income_amount", _u64),
+        ("base_tax_amount", _u64),
+        ("reconstruction_tax_amount", _u64),
+        ("total_tax_amount", _u64),
+        ("reconstruction_tax_applied", _u32),
+        ("deduction_lines", TavroIncomeDeductionLine * 8),
+        ("deduction_line_count", _u32),
+        ("tax_steps", TavroIncomeTaxStep * 8),
+        ("tax_step_count", _u32),
+    ]
+
+
+#: Every record of the header, by its C name.
+RECORDS = {
+    cls.__name__: cls
+    for cls in (
+        TavroConsumptionTaxResult,
+        TavroWithholdingTaxStep,
+        TavroWithholdingTaxResult,
+        TavroIncomeTaxStep,
+        TavroIncomeTaxResult,
+        TavroBrokerageFeeStep,
+        TavroBrokerageFeeResult,
+        TavroStampTaxResult,
+        TavroIncomeDeductionInput,
+        TavroIncomeDeductionLine,
+        TavroIncomeDeductionResult,
+        TavroIncomeTaxAssessmentResult,
+    )
+}
+
+_P = ctypes.POINTER
+_BUFFER = (ctypes.c_char_p, _i32)
+
+# The argument lists of the exported functions, as tavro.h declares them.
+_PROTOTYPES = {
+    "tavro_calc_consumption_tax": (_u64, _u16, _u8, _u8, _i32, _P(TavroConsumptionTaxResult)) + _BUFFER,
+    "tavro_calc_withholding_tax": (_u64, _u64, _u16, _u8, _u8, _u32, _i32, _P(TavroWithholdingTaxResult))
+    + _BUFFER,
+    "tavro_calc_income_tax": (_u64, _u16, _u8, _u8, _i32, _P(TavroIncomeTaxResult)) + _BUFFER,
+    "tavro_calc_brokerage_fee": (_u64, _u16, _u8, _u8, _i32, _i32, _P(TavroBrokerageFeeResult)) + _BUFFER,
+    "tavro_calc_stamp_tax": (_u32, _u64, _i32, _u16, _u8, _u8, _u64, _P(TavroStampTaxResult)) + _BUFFER,
+    "tavro_calc_income_deductions": (_P(TavroIncomeDeductionInput), _P(TavroIncomeDeductionResult)) + _BUFFER,
+    "tavro_calc_income_tax_assessment": (
+        _P(TavroIncomeDeductionInput),
+        _i32,
+        _P(TavroIncomeTaxAssessmentResult),
+    )
+    + _BUFFER,
+}
+
+
+class LibraryError(OSError):
+    """libtavro could not be loaded, or it is not the interface this binding knows."""
+
+
+def load(path: str | None = None) -> ctypes.CDLL:
+    """Loads libtavro from `path`, else from $TAVRO_LIBRARY, else by its SONAME
+    through the dynamic loader's usual search, and checks its interface version."""
+    name = path or os.environ.get(LIBRARY_VARIABLE) or SONAME
+    try:
+        library = ctypes.CDLL(name)
+    except OSError as error:
+        raise LibraryError(
+            f"cannot load {name}: {error} (install libtavro, or set {LIBRARY_VARIABLE} to its path)"
+        ) from error
+    library.tavro_c_ffi_version.argtypes = ()
+    library.tavro_c_ffi_version.restype = _u32
+    version = library.tavro_c_ffi_version()
+    if version != INTERFACE_VERSION:
+        raise LibraryError(
+            f"{name} answers interface version {version}; this binding needs {INTERFACE_VERSION}"
+        )
+    for function_name, argtypes in _PROTOTYPES.items():
+        function = getattr(library, function_name)
+        function.argtypes = argtypes
+        function.restype = _i32
+    return library
+
+
+@functools.lru_cache(maxsize=None)
+def library() -> ctypes.CDLL:
+    """The library every call goes to, loaded on first use."""
+    return load()
