@@ -363,7 +363,7 @@ enum class StampTaxDocument : std::uint32_t {
 // The exemptions a caller may assert, one bit each; combine them with |.
 // Each is valid only on the document named in its comment.
 enum class StampTaxFlag : std::uint64_t {
-  None = 0,
+  NoFlags = 0,                                             // not "None", which X11 headers define as a macro
   Article3CopyOrTranscriptExempt = 0x001,                  // Article3BillAmountTable
   Article4SpecifiedIssuerExempt = 0x002,                   // Article4SecurityCertificate
   Article4RestrictedBeneficiaryCertificateExempt = 0x004,  // Article4SecurityCertificate
@@ -395,7 +395,7 @@ struct StampTax {
 // (記載金額): std::nullopt when none is written, which is not the same as 0.
 [[nodiscard]] inline Result<StampTax> stamp_tax(StampTaxDocument document,
                                                 std::optional<std::uint64_t> stated_amount, Date date,
-                                                StampTaxFlag flags = StampTaxFlag::None) {
+                                                StampTaxFlag flags = StampTaxFlag::NoFlags) {
   return detail::run<TavroStampTaxResult>(
       [&](TavroStampTaxResult& r, char* buffer, std::int32_t length) {
         return tavro_calc_stamp_tax(static_cast<std::uint32_t>(document), stated_amount.value_or(0),

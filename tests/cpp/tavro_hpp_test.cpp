@@ -161,9 +161,9 @@ TEST(TavroHppTest, StampTax) {
     const char* special_rule;
   };
   const Case cases[] = {
-      {StampTaxDocument::Article1RealEstateTransfer, 5000000, StampTaxFlag::None, 1000,
+      {StampTaxDocument::Article1RealEstateTransfer, 5000000, StampTaxFlag::NoFlags, 1000,
        "100万円を超え500万円以下のもの", "article1_real_estate_transfer_reduced"},
-      {StampTaxDocument::Article1RealEstateTransfer, std::nullopt, StampTaxFlag::None, 200,
+      {StampTaxDocument::Article1RealEstateTransfer, std::nullopt, StampTaxFlag::NoFlags, 200,
        "契約金額の記載のないもの", ""},
       {StampTaxDocument::Article4SecurityCertificate, 1000,
        StampTaxFlag::Article4SpecifiedIssuerExempt |
@@ -171,7 +171,7 @@ TEST(TavroHppTest, StampTax) {
        0, "日本銀行その他特定の法人の作成する出資証券", "article4_specified_issuer_exempt"},
       {StampTaxDocument::Article17SalesReceipt, 50000, StampTaxFlag::Article17NonBusinessExempt, 0,
        "営業に関しないもの", "article17_non_business_exempt"},
-      {StampTaxDocument::Article5MergerOrSplit, std::nullopt, StampTaxFlag::None, 40000, "4万円", ""},
+      {StampTaxDocument::Article5MergerOrSplit, std::nullopt, StampTaxFlag::NoFlags, 40000, "4万円", ""},
   };
   for (const auto& c : cases) {
     const auto stamp = tavro::stamp_tax(c.document, c.stated_amount, kApril2024, c.flags);
