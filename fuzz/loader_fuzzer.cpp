@@ -1,0 +1,77 @@
+// Feeds arbitrary documents to one loader's text twin (chosen at build time by
+// TAVRO_FUZZ_LOADER). Whatever the text, the loader answers parameters or a
+// registry or input error whose message is a single line; it never crashes,
+// hangs, leaks or reaches undefined behaviour (the sanitizers watch).
+//
+// Each input is loaded at two dates: one every built-in document covers, and
+// one picked by the input's size from a list that walks the periods of every
+// document, their edges, and dates no document or no calendar knows.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <variant>
+
+#include "core/error.hpp"
+#include "core/types/date.hpp"
+#include "fuzz_support.hpp"
+#include "registry/consumption_tax/loader.hpp"
+#include "registry/income_tax/loader.hpp"
+#include "registry/income_tax_deduction/loader.hpp"
+#include "registry/real_estate/loader.hpp"
+#include "registry/stamp_tax/loader.hpp"
+#include "registry/withholding_tax/loader.hpp"
+
+namespace {
+
+using tavro::core::LegalDate;
+namespace registry = tavro::registry;
+
+constexpr LegalDate kCoveredByAll{2024, 7, 1};
+
+constexpr LegalDate kDates[] = {
+    {1970, 11, 30}, {1970, 12, 1}, {1988, 12, 31}, {1989, 1, 1},  {1989, 3, 31},  {1989, 4, 1},
+    {1997, 4, 1},   {1999, 1, 1},  {2012, 12, 31}, {2013, 1, 1},  {2014, 3, 31},  {2014, 4, 1},
+    {2017, 12, 31}, {2018, 1, 1},  {2019, 9, 30},  {2019, 10, 1}, {2020, 1, 1},   {2024, 6, 30},
+    {2027, 3, 31},  {2027, 4, 1},  {2037, 12, 31}, {2038, 1, 1},  {9999, 12, 31}, {65535, 12, 31},
+    {1, 1, 1},      {0, 1, 1},     {2023, 2, 29},  {2024, 13, 1}, {2024, 0, 10},  {255, 255, 255},
+};
+
+template <class Params>
+void check(const tavro::core::Result<Params>& loaded) {
+  if (loaded) {
+    return;
+  }
+  const auto& error = loaded.error();
+  tavro::fuzz::require(std::holds_alternative<tavro::core::RegistryError>(error.kind) ||
+                           std::holds_alternative<tavro::core::InputError>(error.kind),
+                       "a loader failed with neither a registry nor an input error");
+  tavro::fuzz::require_message(error.render());
+}
+
+void load(std::string_view text, LegalDate date) {
+#if TAVRO_FUZZ_LOADER == 0
+  check(registry::load_consumption_tax_params_from_text(text, date));
+#elif TAVRO_FUZZ_LOADER == 1
+  check(registry::load_withholding_tax_params_from_text(text, date));
+#elif TAVRO_FUZZ_LOADER == 2
+  check(registry::load_income_tax_params_from_text(text, date));
+#elif TAVRO_FUZZ_LOADER == 3
+  check(registry::load_brokerage_fee_params_from_text(text, date));
+#elif TAVRO_FUZZ_LOADER == 4
+  check(registry::load_stamp_tax_params_from_text(text, date));
+#elif TAVRO_FUZZ_LOADER == 5
+  check(registry::load_income_tax_deduction_params_from_text(text, date));
+#else
+#error "TAVRO_FUZZ_LOADER names no loader"
+#endif
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  load(text, kCoveredByAll);
+  load(text, kDates[size % std::size(kDates)]);
+  return 0;
+}
