@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <cstring>
+#include <new>
 
 namespace tavro::registry::json {
 
@@ -90,6 +91,17 @@ bool Value::for_each_member(FunctionRef<bool(std::string_view, Value)> visit) co
   return true;
 }
 
+namespace {
+
+// The parser picks its implementation for this processor on first use, in
+// functions that may not throw: memory running out there would end the host
+// process. Picking it while the library loads keeps that out of every call.
+[[gnu::constructor]] void choose_parser_implementation() noexcept {
+  static_cast<void>(simdjson::get_active_implementation()->name());
+}
+
+}  // namespace
+
 struct Parser::Impl {
   dom::parser parser;
 };
@@ -101,6 +113,12 @@ bool Parser::parse(Source source, Value& root, std::string& cause) {
   // A built-in document is read in place: its zero padding is part of the
   // embedded bytes. Anything else is copied into a padded buffer.
   auto parsed = impl_->parser.parse(source.text.data(), source.text.size(), !source.padded);
+  if (parsed.error() == simdjson::MEMALLOC) {
+    // The parser answers exhausted memory as a value. Raised as every other
+    // allocation failure is, it reaches the caller as what it is rather than
+    // as a fault of the law document.
+    throw std::bad_alloc();
+  }
   if (parsed.error() != simdjson::SUCCESS) {
     cause = simdjson::error_message(parsed.error());
     return false;
