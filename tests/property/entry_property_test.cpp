@@ -1,0 +1,394 @@
+// Properties of the C entries over wide random inputs, each checked against
+// arithmetic written here in 128 bits rather than against the calculators:
+// the brokerage fee tiers share out the price, the income tax is continuous
+// at its bracket bounds, withholding never takes more than the payment,
+// consumption tax never falls as the amount grows, and the deductions add
+// up. The seed is fixed, and every failure names it and its round.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tavro.h"
+
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::uint64_t kSeed = 0x7A5F'2024'0701'0009;
+constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+constexpr std::int32_t kBufferLength = 512;
+const std::string kOverflow = "計算中に整数オーバーフローが発生しました";
+
+#define TAVRO_PROPERTY_TRACE(round) \
+  SCOPED_TRACE(testing::Message() << "seed " << kSeed << ", round " << (round))
+
+class Random {
+ public:
+  std::uint64_t any() { return engine_(); }
+  // Every magnitude equally likely: a random value cut to a random width.
+  std::uint64_t wide() {
+    const auto bits = below(65);
+    return bits == 0 ? 0 : any() >> (64 - bits);
+  }
+  std::uint64_t below(std::uint64_t bound) {
+    return std::uniform_int_distribution<std::uint64_t>(0, bound - 1)(engine_);
+  }
+  bool chance(unsigned percent) { return below(100) < percent; }
+  std::int32_t flag() { return chance(50) ? 0 : static_cast<std::int32_t>(any()); }
+  // A real date in [from, to] years.
+  void date(std::uint16_t from, std::uint16_t to, std::uint16_t& year, std::uint8_t& month,
+            std::uint8_t& day) {
+    year = static_cast<std::uint16_t>(from + below(to - from + 1U));
+    month = static_cast<std::uint8_t>(1 + below(12));
+    constexpr std::uint8_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
+    day = static_cast<std::uint8_t>(1 + below(month == 2 && leap ? 29U : kDays[month - 1]));
+  }
+
+ private:
+  std::mt19937_64 engine_{kSeed};
+};
+
+bool starts_with(const char* text, const std::string& prefix) {
+  return std::string(text).rfind(prefix, 0) == 0;
+}
+
+// The tiers hold the whole price between them; each tier's fee is its part
+// of the price at its rate, rounded down; without the low-cost special the
+// fee is their sum, and the tax is added on top. Only a price whose fee
+// cannot be formed in 64 bits fails, with the overflow text.
+TEST(EntryPropertyTest, BrokerageFeeTiersShareOutThePrice) {
+  Random random;
+  for (int round = 0; round < 3000; ++round) {
+    TAVRO_PROPERTY_TRACE(round);
+    const std::uint64_t price = random.wide();
+    std::uint16_t year;
+    std::uint8_t month;
+    std::uint8_t day;
+    random.date(1971, 2040, year, month, day);
+    const std::int32_t low_cost = random.flag();
+    TavroBrokerageFeeResult r;
+    char buffer[kBufferLength];
+    const auto status =
+        tavro_calc_brokerage_fee(price, year, month, day, low_cost, random.flag(), &r, buffer, kBufferLength);
+    if (status == 1) {
+      EXPECT_TRUE(starts_with(buffer, kOverflow)) << buffer;
+      EXPECT_GT(price, kMax / 100);
+      continue;
+    }
+    ASSERT_EQ(status, 0) << buffer;
+    Wide bases = 0;
+    Wide fees = 0;
+    for (std::uint32_t i = 0; i < r.step_count; ++i) {
+      const auto& step = r.steps[i];
+      bases += step.base_amount;
+      fees += step.fee_amount;
+      ASSERT_NE(step.rate_denom, 0U);
+      EXPECT_EQ(step.fee_amount, static_cast<Wide>(step.base_amount) * step.rate_numer / step.rate_denom);
+    }
+    EXPECT_EQ(bases, price);
+    if (r.low_cost_special_applied == 0) {
+      EXPECT_EQ(r.total_without_tax, fees);
+    } else {
+      EXPECT_GE(r.total_without_tax, fees);
+    }
+    EXPECT_EQ(static_cast<Wide>(r.total_with_tax), static_cast<Wide>(r.total_without_tax) + r.tax_amount);
+  }
+}
+
+struct IncomeTax {
+  std::int32_t status;
+  TavroIncomeTaxResult result;
+};
+
+IncomeTax income_tax(std::uint64_t income, std::uint16_t year, std::uint8_t month, std::uint8_t day,
+                     std::int32_t reconstruction) {
+  IncomeTax tax{};
+  char buffer[kBufferLength];
+  tax.status =
+      tavro_calc_income_tax(income, year, month, day, reconstruction, &tax.result, buffer, kBufferLength);
+  return tax;
+}
+
+// income * rate rounded down, less the bracket's deduction, and the rest of
+// the record from it: the reconstruction tax at 2.1 % rounded down, the total
+// rounded down to 100 yen.
+void ExpectIncomeTaxArithmetic(std::uint64_t income, const TavroIncomeTaxResult& r) {
+  if (income == 0) {
+    EXPECT_EQ(r.step_count, 0U);
+    EXPECT_EQ(r.base_tax_amount, 0U);
+    return;
+  }
+  ASSERT_EQ(r.step_count, 1U);
+  const auto& step = r.steps[0];
+  EXPECT_EQ(step.taxable_income, income);
+  ASSERT_NE(step.rate_denom, 0U);
+  const Wide product = static_cast<Wide>(income) * step.rate_numer / step.rate_denom;
+  EXPECT_EQ(static_cast<Wide>(step.tax_amount) + step.deduction, product);
+  EXPECT_EQ(r.base_tax_amount, step.tax_amount);
+  const Wide reconstruction =
+      r.reconstruction_tax_applied ? static_cast<Wide>(r.base_tax_amount) * 21 / 1000 : 0;
+  EXPECT_EQ(r.reconstruction_tax_amount, reconstruction);
+  EXPECT_EQ(r.total_tax_amount, (r.base_tax_amount + reconstruction) / 100 * 100);
+}
+
+// One more yen of income adds at most one yen of tax and never takes any
+// away: the quick-calculation deductions join the brackets without a step.
+// Checked at every bracket bound of every period (found by where the rate
+// changes) and at random incomes of every magnitude.
+TEST(EntryPropertyTest, IncomeTaxIsContinuousAtBracketBounds) {
+  auto rate_of = [](const IncomeTax& tax) {
+    return std::pair(tax.result.steps[0].rate_numer, tax.result.steps[0].rate_denom);
+  };
+  for (const std::uint16_t year :
+       std::initializer_list<std::uint16_t>{1989, 1995, 1999, 2007, 2013, 2015, 2024}) {
+    SCOPED_TRACE(year);
+    std::vector<std::uint64_t> bounds;  // the last income of each bracket
+    std::uint64_t previous = 1;         // the brackets begin at 1 yen or below
+    for (std::uint64_t income = 250'000; income <= 60'000'000; income += 250'000) {
+      const auto low = income_tax(previous, year, 6, 1, 1);
+      const auto high = income_tax(income, year, 6, 1, 1);
+      ASSERT_EQ(low.status, 0);
+      ASSERT_EQ(high.status, 0);
+      if (rate_of(low) != rate_of(high)) {
+        std::uint64_t below = previous;
+        std::uint64_t above = income;
+        while (above - below > 1) {
+          const std::uint64_t middle = below + (above - below) / 2;
+          (rate_of(income_tax(middle, year, 6, 1, 1)) == rate_of(low) ? below : above) = middle;
+        }
+        bounds.push_back(below);
+      }
+      previous = income;
+    }
+    EXPECT_GE(bounds.size(), 3U);  // every table since 1989 has four brackets or more
+    for (const std::uint64_t bound : bounds) {
+      SCOPED_TRACE(bound);
+      const auto at = income_tax(bound, year, 6, 1, 1);
+      const auto after = income_tax(bound + 1, year, 6, 1, 1);
+      ExpectIncomeTaxArithmetic(bound, at.result);
+      ExpectIncomeTaxArithmetic(bound + 1, after.result);
+      EXPECT_LE(at.result.base_tax_amount, after.result.base_tax_amount);
+      EXPECT_LE(after.result.base_tax_amount - at.result.base_tax_amount, 1U);
+    }
+  }
+
+  Random random;
+  for (int round = 0; round < 3000; ++round) {
+    TAVRO_PROPERTY_TRACE(round);
+    const std::uint64_t income = random.wide() >> random.below(8);
+    std::uint16_t year;
+    std::uint8_t month;
+    std::uint8_t day;
+    random.date(1989, 2040, year, month, day);
+    const std::int32_t reconstruction = random.flag();
+    const auto at = income_tax(income, year, month, day, reconstruction);
+    if (at.status == 1) {
+      EXPECT_GT(income, kMax / 100);  // a rate of whole percents cannot overflow below this
+      continue;
+    }
+    ASSERT_EQ(at.status, 0);
+    ExpectIncomeTaxArithmetic(income, at.result);
+    const auto after = income_tax(income + 1, year, month, day, reconstruction);
+    if (after.status == 0) {
+      EXPECT_LE(at.result.base_tax_amount, after.result.base_tax_amount);
+      EXPECT_LE(after.result.base_tax_amount - at.result.base_tax_amount, 1U);
+    }
+  }
+}
+
+// Nothing is withheld beyond the payment; the net payment is what is left;
+// the tiers hold the taxable amount between them, each taxed on its own and
+// rounded down; only a taxable amount beyond the reach of the rates fails.
+TEST(EntryPropertyTest, WithholdingNeverExceedsThePayment) {
+  Random random;
+  for (int round = 0; round < 3000; ++round) {
+    TAVRO_PROPERTY_TRACE(round);
+    const std::uint64_t payment = random.wide();
+    const std::uint64_t separated = random.chance(50) ? 0 : random.below(payment / 5 + 1);
+    std::uint16_t year;
+    std::uint8_t month;
+    std::uint8_t day;
+    random.date(2013, 2037, year, month, day);
+    const auto category = static_cast<std::uint32_t>(1 + random.below(3));
+    TavroWithholdingTaxResult r;
+    char buffer[kBufferLength];
+    const auto status = tavro_calc_withholding_tax(payment, separated, year, month, day, category,
+                                                   random.flag(), &r, buffer, kBufferLength);
+    if (status == 1) {
+      EXPECT_TRUE(starts_with(buffer, kOverflow)) << buffer;
+      EXPECT_GT(payment - separated, kMax / 10000);  // rates are whole hundredths of a percent
+      continue;
+    }
+    ASSERT_EQ(status, 0) << buffer;
+    EXPECT_LE(r.withholding_tax_amount, payment);
+    EXPECT_EQ(r.net_payment_amount, payment - r.withholding_tax_amount);
+    EXPECT_EQ(r.taxable_payment_amount, payment - separated);
+    Wide taxed = 0;
+    Wide tax = 0;
+    for (std::uint32_t i = 0; i < r.step_count; ++i) {
+      const auto& step = r.steps[i];
+      taxed += step.taxable_amount;
+      tax += step.tax_amount;
+      ASSERT_NE(step.rate_denom, 0U);
+      EXPECT_EQ(step.tax_amount, static_cast<Wide>(step.taxable_amount) * step.rate_numer / step.rate_denom);
+    }
+    EXPECT_EQ(r.withholding_tax_amount, tax);
+    if (r.step_count > 0) {
+      EXPECT_EQ(taxed, r.taxable_payment_amount);
+    } else {
+      EXPECT_EQ(r.withholding_tax_amount, 0U);
+    }
+  }
+}
+
+// The tax on an amount is the amount times the rate, rounded down, and grows
+// with the amount; a call fails exactly when the product or the sum would
+// leave 64 bits, or for every amount when the period has no reduced rate.
+TEST(EntryPropertyTest, ConsumptionTaxNeverDecreasesAsTheAmountGrows) {
+  Random random;
+  for (int round = 0; round < 3000; ++round) {
+    TAVRO_PROPERTY_TRACE(round);
+    std::uint16_t year;
+    std::uint8_t month;
+    std::uint8_t day;
+    random.date(1985, 2040, year, month, day);
+    const std::int32_t reduced = random.chance(30) ? random.flag() : 0;
+    TavroConsumptionTaxResult zero;
+    char zero_text[kBufferLength];
+    const auto zero_status =
+        tavro_calc_consumption_tax(0, year, month, day, reduced, &zero, zero_text, kBufferLength);
+
+    std::uint64_t a = random.wide();
+    std::uint64_t b = random.chance(50) ? random.wide() : a + random.below(1000);
+    if (b < a) {
+      std::swap(a, b);
+    }
+    TavroConsumptionTaxResult ra;
+    TavroConsumptionTaxResult rb;
+    char text[kBufferLength];
+    const auto sa = tavro_calc_consumption_tax(a, year, month, day, reduced, &ra, text, kBufferLength);
+    const auto sb = tavro_calc_consumption_tax(b, year, month, day, reduced, &rb, text, kBufferLength);
+    if (zero_status == 1) {
+      EXPECT_EQ(sa, 1);
+      EXPECT_EQ(sb, 1);
+      EXPECT_STREQ(text, zero_text);
+      continue;
+    }
+    ASSERT_EQ(zero_status, 0);
+    ASSERT_NE(zero.applied_rate_denom, 0U);
+    auto expect = [&](std::uint64_t amount, std::int32_t status, const TavroConsumptionTaxResult& r) {
+      const Wide product = static_cast<Wide>(amount) * zero.applied_rate_numer;
+      const Wide tax = product / zero.applied_rate_denom;
+      const bool fits = product <= kMax && amount + tax <= kMax;
+      ASSERT_EQ(status, fits ? 0 : 1) << amount;
+      if (fits) {
+        EXPECT_EQ(r.tax_amount, tax);
+        EXPECT_EQ(r.amount_with_tax, amount + tax);
+        EXPECT_EQ(r.applied_rate_numer, zero.applied_rate_numer);
+      }
+    };
+    expect(a, sa, ra);
+    expect(b, sb, rb);
+    if (sa == 0 && sb == 0) {
+      EXPECT_LE(ra.tax_amount, rb.tax_amount);
+    }
+  }
+}
+
+TavroIncomeDeductionInput random_taxpayer(Random& random) {
+  auto amount = [&] { return random.chance(70) ? random.below(20'000'000) : random.wide(); };
+  auto count = [&] { return random.chance(95) ? random.below(4) : random.below(70'000); };
+  TavroIncomeDeductionInput input;
+  std::memset(&input, 0, sizeof input);
+  input.total_income_amount = amount();
+  random.date(2018, 2040, input.year, input.month, input.day);
+  input.has_spouse = random.flag();
+  input.spouse_total_income_amount = random.chance(50) ? random.below(2'000'000) : amount();
+  input.spouse_is_same_household = random.flag();
+  input.spouse_is_elderly = random.flag();
+  input.dependent_general_count = count();
+  input.dependent_specific_count = count();
+  input.dependent_elderly_cohabiting_count = count();
+  input.dependent_elderly_other_count = count();
+  input.social_insurance_paid_amount = amount();
+  input.has_medical = random.flag();
+  input.medical_paid_amount = amount();
+  input.medical_reimbursed_amount = random.below(input.medical_paid_amount / 2 + 1);
+  input.has_life_insurance = random.flag();
+  input.life_new_general_paid_amount = amount();
+  input.life_new_pension_paid_amount = amount();
+  input.life_new_care_medical_paid_amount = amount();
+  input.life_old_general_paid_amount = amount();
+  input.life_old_pension_paid_amount = amount();
+  input.has_donation = random.flag();
+  input.donation_amount = amount();
+  return input;
+}
+
+// The total deduction is the sum of the seven lines, listed once each in kind
+// order; the taxable income is what the total leaves of the income, and is
+// rounded down to 1000 yen. The assessment agrees with the deductions entry
+// and with the income tax entry on the rounded income, failures included.
+TEST(EntryPropertyTest, DeductionTotalIsTheSumOfItsLines) {
+  Random random;
+  int successes = 0;
+  for (int round = 0; round < 2000; ++round) {
+    TAVRO_PROPERTY_TRACE(round);
+    const TavroIncomeDeductionInput input = random_taxpayer(random);
+    const std::int32_t reconstruction = random.flag();
+    TavroIncomeDeductionResult r;
+    char text[kBufferLength];
+    const auto status = tavro_calc_income_deductions(&input, &r, text, kBufferLength);
+    TavroIncomeTaxAssessmentResult a;
+    char assessment_text[kBufferLength];
+    const auto assessment_status =
+        tavro_calc_income_tax_assessment(&input, reconstruction, &a, assessment_text, kBufferLength);
+    const bool count_too_large =
+        input.dependent_general_count > 65535 || input.dependent_specific_count > 65535 ||
+        input.dependent_elderly_cohabiting_count > 65535 || input.dependent_elderly_other_count > 65535;
+    if (status == 1) {
+      EXPECT_EQ(assessment_status, 1);
+      EXPECT_STREQ(assessment_text, text);
+      continue;
+    }
+    ASSERT_EQ(status, 0) << text;
+    EXPECT_FALSE(count_too_large);
+    ++successes;
+    ASSERT_EQ(r.line_count, 7U);
+    Wide total = 0;
+    for (std::uint32_t i = 0; i < r.line_count; ++i) {
+      EXPECT_EQ(r.lines[i].kind, i + 1);
+      total += r.lines[i].amount;
+    }
+    EXPECT_EQ(r.total_deduction_amount, total);
+    EXPECT_EQ(r.total_income_amount, input.total_income_amount);
+    const std::uint64_t taxable =
+        input.total_income_amount > total ? input.total_income_amount - r.total_deduction_amount : 0;
+    EXPECT_EQ(r.taxable_income_amount, taxable);
+    EXPECT_EQ(r.rounded_taxable_income_amount, taxable / 1000 * 1000);
+
+    const auto tax =
+        income_tax(r.rounded_taxable_income_amount, input.year, input.month, input.day, reconstruction);
+    ASSERT_EQ(assessment_status, tax.status) << assessment_text;
+    if (tax.status == 0) {
+      EXPECT_EQ(a.total_deduction_amount, r.total_deduction_amount);
+      EXPECT_EQ(a.rounded_taxable_income_amount, r.rounded_taxable_income_amount);
+      EXPECT_EQ(a.base_tax_amount, tax.result.base_tax_amount);
+      EXPECT_EQ(a.reconstruction_tax_amount, tax.result.reconstruction_tax_amount);
+      EXPECT_EQ(a.total_tax_amount, tax.result.total_tax_amount);
+      ASSERT_EQ(a.tax_step_count, tax.result.step_count);
+      ExpectIncomeTaxArithmetic(r.rounded_taxable_income_amount, tax.result);
+    }
+  }
+  EXPECT_GT(successes, 1000);  // the inputs reach the calculation, not only its checks
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#pragma once
+
+// One call of every C entry, each a few times over: a success with as full a
+// breakdown as the entry has, and failures of its own kinds. The tests that
+// repeat calls (from many threads, or with allocations failing) run them
+// against a record and a buffer they fill themselves.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "tavro.h"
+
+namespace tavro::reliability {
+
+inline constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+
+struct EntryCall {
+  const char* name;
+  std::size_t record_size;
+  std::int32_t (*run)(void* record, char* buffer, std::int32_t length);
+};
+
+// A taxpayer claiming every deduction, on `year`-04-01.
+inline TavroIncomeDeductionInput full_taxpayer(std::uint16_t year) {
+  TavroIncomeDeductionInput input;
+  std::memset(&input, 0, sizeof input);
+  input.total_income_amount = 9'000'000;
+  input.year = year;
+  input.month = 4;
+  input.day = 1;
+  input.has_spouse = 1;
+  input.spouse_total_income_amount = 500'000;
+  input.spouse_is_same_household = 1;
+  input.spouse_is_elderly = 1;
+  input.dependent_general_count = 1;
+  input.dependent_specific_count = 2;
+  input.dependent_elderly_cohabiting_count = 1;
+  input.dependent_elderly_other_count = 1;
+  input.social_insurance_paid_amount = 1'200'000;
+  input.has_medical = 1;
+  input.medical_paid_amount = 400'000;
+  input.medical_reimbursed_amount = 50'000;
+  input.has_life_insurance = 1;
+  input.life_new_general_paid_amount = 90'000;
+  input.life_new_pension_paid_amount = 30'000;
+  input.life_new_care_medical_paid_amount = 50'000;
+  input.life_old_general_paid_amount = 120'000;
+  input.life_old_pension_paid_amount = 10'000;
+  input.has_donation = 1;
+  input.donation_amount = 300'000;
+  return input;
+}
+
+inline TavroIncomeDeductionInput reimbursed_beyond_paid() {
+  TavroIncomeDeductionInput input = full_taxpayer(2024);
+  input.medical_reimbursed_amount = input.medical_paid_amount + 1;
+  return input;
+}
+
+// The address of an input built for one call; it lives to the end of the call.
+inline const TavroIncomeDeductionInput* pass(const TavroIncomeDeductionInput& input) { return &input; }
+
+#define TAVRO_ENTRY_CALL(name, Record, call)                                    \
+  EntryCall {                                                                   \
+    name, sizeof(Record), [](void* record, char* buffer, std::int32_t length) { \
+      auto* result = static_cast<Record*>(record);                              \
+      return call;                                                              \
+    }                                                                           \
+  }
+
+inline const EntryCall kEntryCalls[] = {
+    TAVRO_ENTRY_CALL("consumption tax, reduced rate", TavroConsumptionTaxResult,
+                     tavro_calc_consumption_tax(1000, 2024, 1, 1, 1, result, buffer, length)),
+    TAVRO_ENTRY_CALL("consumption tax, no reduced rate yet", TavroConsumptionTaxResult,
+                     tavro_calc_consumption_tax(1000, 2019, 9, 30, 1, result, buffer, length)),
+    TAVRO_ENTRY_CALL("consumption tax, overflow", TavroConsumptionTaxResult,
+                     tavro_calc_consumption_tax(kMax, 2024, 1, 1, 0, result, buffer, length)),
+    TAVRO_ENTRY_CALL(
+        "withholding tax, two tiers", TavroWithholdingTaxResult,
+        tavro_calc_withholding_tax(1'500'000, 100'000, 2024, 4, 1, 2, 0, result, buffer, length)),
+    TAVRO_ENTRY_CALL("withholding tax, separated tax above the payment", TavroWithholdingTaxResult,
+                     tavro_calc_withholding_tax(1000, 2000, 2024, 4, 1, 1, 0, result, buffer, length)),
+    TAVRO_ENTRY_CALL("withholding tax, unknown category", TavroWithholdingTaxResult,
+                     tavro_calc_withholding_tax(1000, 0, 2024, 4, 1, 9, 0, result, buffer, length)),
+    TAVRO_ENTRY_CALL("income tax with reconstruction tax", TavroIncomeTaxResult,
+                     tavro_calc_income_tax(7'000'000, 2024, 4, 1, 1, result, buffer, length)),
+    TAVRO_ENTRY_CALL("income tax, overflow", TavroIncomeTaxResult,
+                     tavro_calc_income_tax(kMax, 2024, 4, 1, 1, result, buffer, length)),
+    TAVRO_ENTRY_CALL("income tax, before the law", TavroIncomeTaxResult,
+                     tavro_calc_income_tax(1000, 1988, 12, 31, 0, result, buffer, length)),
+    TAVRO_ENTRY_CALL("brokerage fee, low-cost special", TavroBrokerageFeeResult,
+                     tavro_calc_brokerage_fee(5'000'000, 2024, 7, 1, 1, 0, result, buffer, length)),
+    TAVRO_ENTRY_CALL("brokerage fee, impossible date", TavroBrokerageFeeResult,
+                     tavro_calc_brokerage_fee(5'000'000, 2023, 2, 29, 0, 0, result, buffer, length)),
+    TAVRO_ENTRY_CALL("stamp tax, reduced real-estate transfer", TavroStampTaxResult,
+                     tavro_calc_stamp_tax(1, 5'000'000, 1, 2024, 4, 1, 0, result, buffer, length)),
+    TAVRO_ENTRY_CALL("stamp tax, special rule", TavroStampTaxResult,
+                     tavro_calc_stamp_tax(10, 1000, 1, 2024, 4, 1, 0x6, result, buffer, length)),
+    TAVRO_ENTRY_CALL("stamp tax, flag of another document", TavroStampTaxResult,
+                     tavro_calc_stamp_tax(1, 5'000'000, 1, 2024, 4, 1, 0x40, result, buffer, length)),
+    TAVRO_ENTRY_CALL("income deductions, every part claimed", TavroIncomeDeductionResult,
+                     tavro_calc_income_deductions(pass(full_taxpayer(2024)), result, buffer, length)),
+    TAVRO_ENTRY_CALL("income deductions, reimbursed beyond paid", TavroIncomeDeductionResult,
+                     tavro_calc_income_deductions(pass(reimbursed_beyond_paid()), result, buffer, length)),
+    TAVRO_ENTRY_CALL("income tax assessment, every part claimed", TavroIncomeTaxAssessmentResult,
+                     tavro_calc_income_tax_assessment(pass(full_taxpayer(2024)), 1, result, buffer, length)),
+    TAVRO_ENTRY_CALL("income tax assessment, before the deductions' law", TavroIncomeTaxAssessmentResult,
+                     tavro_calc_income_tax_assessment(pass(full_taxpayer(2017)), 1, result, buffer, length)),
+};
+
+#undef TAVRO_ENTRY_CALL
+
+}  // namespace tavro::reliability
