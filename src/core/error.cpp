@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace tavro::core {
 
 namespace {
@@ -64,24 +66,64 @@ std::string render_registry(const RegistryError& error) {
       error.kind);
 }
 
+// A message is one line of text. The texts it quotes may come from an edited
+// law document, whose strings can hold control characters (a line break, a
+// NUL that would cut the text short for a C caller); each is written as a
+// JSON string writes it. A text without them is returned unchanged.
+std::string one_line(std::string text) {
+  const auto is_control = [](char c) { return static_cast<unsigned char>(c) < 0x20; };
+  if (std::none_of(text.begin(), text.end(), is_control)) {
+    return text;
+  }
+  std::string escaped;
+  escaped.reserve(text.size() + 16);
+  for (const char c : text) {
+    if (!is_control(c)) {
+      escaped += c;
+      continue;
+    }
+    switch (c) {
+      case '\b':
+        escaped += "\\b";
+        break;
+      case '\t':
+        escaped += "\\t";
+        break;
+      case '\n':
+        escaped += "\\n";
+        break;
+      case '\f':
+        escaped += "\\f";
+        break;
+      case '\r':
+        escaped += "\\r";
+        break;
+      default:
+        escaped += fmt::format("\\u{:04x}", static_cast<unsigned>(static_cast<unsigned char>(c)));
+    }
+  }
+  return escaped;
+}
+
 }  // namespace
 
-std::string InputError::render() const { return render_input(*this); }
+std::string InputError::render() const { return one_line(render_input(*this)); }
 
-std::string RegistryError::render() const { return render_registry(*this); }
+std::string RegistryError::render() const { return one_line(render_registry(*this)); }
 
 std::string TavroError::render() const {
-  return std::visit(Overloaded{
-                        [](const RegistryError& e) { return e.render(); },
-                        [](const InputError& e) { return e.render(); },
-                        [](const Overflow& e) {
-                          return fmt::format("計算中に整数オーバーフローが発生しました: step={}", e.step);
-                        },
-                        [](const PolicyNotApplicable& e) {
-                          return fmt::format("このコンテキストにポリシーを適用できません: {}", e.reason);
-                        },
-                    },
-                    kind);
+  return std::visit(
+      Overloaded{
+          [](const RegistryError& e) { return e.render(); },
+          [](const InputError& e) { return e.render(); },
+          [](const Overflow& e) {
+            return one_line(fmt::format("計算中に整数オーバーフローが発生しました: step={}", e.step));
+          },
+          [](const PolicyNotApplicable& e) {
+            return one_line(fmt::format("このコンテキストにポリシーを適用できません: {}", e.reason));
+          },
+      },
+      kind);
 }
 
 }  // namespace tavro::core

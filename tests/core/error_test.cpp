@@ -50,4 +50,21 @@ TEST(ErrorTest, PlaceholdersTakeTextsUnchanged) {
   EXPECT_EQ(error.render(), "印紙税入力が無効です: field={}, reason=100% {0}");
 }
 
+// Texts quoted from an edited law document may hold control characters; the
+// message stays one line, and a NUL cannot cut it short for a C caller.
+TEST(ErrorTest, ControlCharactersOfQuotedTextsAreEscaped) {
+  const std::vector<std::pair<TavroError, std::string>> cases = {
+      {RegistryError{RegistryError::PeriodOverlap{"consumption\ntax", "2020-01-01\r", "open-ended"}},
+       "法令データに適用期間の重複があります: domain=consumption\\ntax, from=2020-01-01\\r, "
+       "until=open-ended"},
+      {RegistryError{RegistryError::InvalidDateFormat{"d", std::string("2020\0-01-01\t\x1f", 13)}},
+       "日付の形式が不正です: domain=d, value=2020\\u0000-01-01\\t\\u001f"},
+      {TavroError::PolicyNotApplicable{"a\bb\fc\\n"},
+       "このコンテキストにポリシーを適用できません: a\\bb\\fc\\n"},
+  };
+  for (const auto& [error, text] : cases) {
+    EXPECT_EQ(error.render(), text);
+  }
+}
+
 }  // namespace

@@ -141,10 +141,14 @@ TEST(StampTaxCodesTest, MasksConvertWholeOrNotAtAll) {
 TEST(StampTaxCodesTest, TextsMustMatchAKeyExactly) {
   for (const std::string_view text :
        {"", "Article1_real_estate_transfer", "article18", "article1_real_estate_transfer ",
-        " article1_real_estate_transfer", "article21_lease", "article1_real_estate_transfer\n"}) {
+        " article1_real_estate_transfer", "article21_lease"}) {
     EXPECT_EQ(failure(stamp_tax_document_code_from_str(text)),
               stamp_tax_input_message("document_code", "未知の印紙税文書コードです: " + std::string(text)));
   }
+  // A line break belongs to no key; the one-line message quotes it escaped.
+  EXPECT_EQ(failure(stamp_tax_document_code_from_str("article1_real_estate_transfer\n")),
+            stamp_tax_input_message("document_code",
+                                    "未知の印紙税文書コードです: article1_real_estate_transfer\\n"));
   for (const std::string_view text :
        {"", "article3_copy_or_transcript", "ARTICLE13_IDENTITY_GUARANTEE_EXEMPT"}) {
     EXPECT_EQ(failure(stamp_tax_flag_from_str(text)),

@@ -76,13 +76,18 @@ TEST(WithholdingTaxCategoryTest, TextAndCCodes) {
 }
 
 TEST(WithholdingTaxCategoryTest, UnknownCodesAreInputErrorsOnTheCategory) {
-  for (const char* text : {"ProfessionalFee", "PROFESSIONAL_FEE", "lecture", "", " professional_fee",
-                           "professional_fee ", "professional_fee\n"}) {
+  for (const char* text :
+       {"ProfessionalFee", "PROFESSIONAL_FEE", "lecture", "", " professional_fee", "professional_fee "}) {
     const auto read = category_codes::from_text(text);
     ASSERT_FALSE(read.has_value()) << text;
     EXPECT_EQ(read.error().render(),
               withholding_input_message("category", std::string("未知のカテゴリです: ") + text));
   }
+  // A line break belongs to no code; the one-line message quotes it escaped.
+  const auto with_line_break = category_codes::from_text("professional_fee\n");
+  ASSERT_FALSE(with_line_break.has_value());
+  EXPECT_EQ(with_line_break.error().render(),
+            withholding_input_message("category", "未知のカテゴリです: professional_fee\\n"));
   for (const std::uint32_t code : {0U, 4U, 0xFFFFFFFFU}) {
     const auto read = category_codes::from_ffi_code(code);
     ASSERT_FALSE(read.has_value()) << code;
