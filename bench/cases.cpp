@@ -1,0 +1,176 @@
+#include "cases.hpp"
+
+#include <array>
+#include <cstring>
+
+#include "tavro.h"
+
+namespace tavro::bench {
+
+std::int32_t floor_of(std::initializer_list<std::string_view> documents);
+
+namespace {
+
+// A record and an error buffer per entry, as a caller would keep them.
+template <class Record>
+struct Out {
+  Record record{};
+  std::array<char, 512> error{};
+};
+
+template <class Record>
+Out<Record>& out() {
+  thread_local Out<Record> storage;
+  return storage;
+}
+
+// A taxpayer claiming every deduction, on 2024-04-01.
+TavroIncomeDeductionInput full_taxpayer() {
+  TavroIncomeDeductionInput input;
+  std::memset(&input, 0, sizeof input);
+  input.total_income_amount = 9'000'000;
+  input.year = 2024;
+  input.month = 4;
+  input.day = 1;
+  input.has_spouse = 1;
+  input.spouse_total_income_amount = 500'000;
+  input.spouse_is_same_household = 1;
+  input.spouse_is_elderly = 1;
+  input.dependent_general_count = 1;
+  input.dependent_specific_count = 2;
+  input.dependent_elderly_cohabiting_count = 1;
+  input.dependent_elderly_other_count = 1;
+  input.social_insurance_paid_amount = 1'200'000;
+  input.has_medical = 1;
+  input.medical_paid_amount = 400'000;
+  input.medical_reimbursed_amount = 50'000;
+  input.has_life_insurance = 1;
+  input.life_new_general_paid_amount = 90'000;
+  input.life_new_pension_paid_amount = 30'000;
+  input.life_new_care_medical_paid_amount = 50'000;
+  input.life_old_general_paid_amount = 120'000;
+  input.life_old_pension_paid_amount = 10'000;
+  input.has_donation = 1;
+  input.donation_amount = 300'000;
+  return input;
+}
+
+const TavroIncomeDeductionInput kTaxpayer = full_taxpayer();
+
+template <class Record, class Call>
+std::int32_t run(Call call) {
+  auto& o = out<Record>();
+  return call(&o.record, o.error.data(), static_cast<std::int32_t>(o.error.size()));
+}
+
+const std::array kEntries{
+    Case{"consumption_tax",
+         [] {
+           return run<TavroConsumptionTaxResult>([](auto* r, char* e, std::int32_t n) {
+             return tavro_calc_consumption_tax(1080, 2024, 1, 1, 1, r, e, n);
+           });
+         },
+         "consumption_tax"},
+    Case{"withholding_tax",
+         [] {
+           return run<TavroWithholdingTaxResult>([](auto* r, char* e, std::int32_t n) {
+             return tavro_calc_withholding_tax(1'500'000, 100'000, 2024, 4, 1, 2, 0, r, e, n);
+           });
+         },
+         "withholding_tax"},
+    Case{"income_tax",
+         [] {
+           return run<TavroIncomeTaxResult>([](auto* r, char* e, std::int32_t n) {
+             return tavro_calc_income_tax(7'000'000, 2024, 4, 1, 1, r, e, n);
+           });
+         },
+         "income_tax"},
+    Case{"brokerage_fee",
+         [] {
+           return run<TavroBrokerageFeeResult>([](auto* r, char* e, std::int32_t n) {
+             return tavro_calc_brokerage_fee(5'000'000, 2024, 7, 1, 1, 0, r, e, n);
+           });
+         },
+         "brokerage_fee"},
+    // A bracket document, a fixed-amount document and a special rule.
+    Case{"stamp_tax_bracket",
+         [] {
+           return run<TavroStampTaxResult>([](auto* r, char* e, std::int32_t n) {
+             return tavro_calc_stamp_tax(1, 5'000'000, 1, 2024, 4, 1, 0, r, e, n);
+           });
+         },
+         "stamp_tax"},
+    Case{"stamp_tax_fixed",
+         [] {
+           return run<TavroStampTaxResult>([](auto* r, char* e, std::int32_t n) {
+             return tavro_calc_stamp_tax(12, 0, 0, 2024, 4, 1, 0, r, e, n);
+           });
+         },
+         "stamp_tax"},
+    Case{"stamp_tax_special",
+         [] {
+           return run<TavroStampTaxResult>([](auto* r, char* e, std::int32_t n) {
+             return tavro_calc_stamp_tax(10, 1000, 1, 2024, 4, 1, 0x6, r, e, n);
+           });
+         },
+         "stamp_tax"},
+    Case{"income_deductions",
+         [] {
+           return run<TavroIncomeDeductionResult>([](auto* r, char* e, std::int32_t n) {
+             return tavro_calc_income_deductions(&kTaxpayer, r, e, n);
+           });
+         },
+         "income_deductions"},
+    Case{"income_tax_assessment",
+         [] {
+           return run<TavroIncomeTaxAssessmentResult>([](auto* r, char* e, std::int32_t n) {
+             return tavro_calc_income_tax_assessment(&kTaxpayer, 1, r, e, n);
+           });
+         },
+         "income_tax_assessment"},
+};
+
+// Each floor parses what its entry's loaders parse: the brokerage fee is taxed
+// with the consumption tax, and the assessment runs the deductions and then
+// the income tax.
+const std::array kFloors{
+    Case{"consumption_tax", [] { return floor_of({"consumption_tax"}); }, {}},
+    Case{"withholding_tax", [] { return floor_of({"withholding_tax"}); }, {}},
+    Case{"income_tax", [] { return floor_of({"income_tax"}); }, {}},
+    Case{"brokerage_fee",
+         [] {
+           return floor_of({"brokerage_fee", "consumption_tax"});
+         },
+         {}},
+    Case{"stamp_tax", [] { return floor_of({"stamp_tax"}); }, {}},
+    Case{"income_deductions", [] { return floor_of({"income_deductions"}); }, {}},
+    Case{"income_tax_assessment",
+         [] {
+           return floor_of({"income_deductions", "income_tax"});
+         },
+         {}},
+};
+
+}  // namespace
+
+std::span<const Case> entries() { return kEntries; }
+std::span<const Case> floors() { return kFloors; }
+
+const Case* find_case(std::string_view name) {
+  for (const Case& c : kEntries) {
+    if (name == c.name) {
+      return &c;
+    }
+  }
+  constexpr std::string_view kPrefix = "floor/";
+  if (name.starts_with(kPrefix)) {
+    for (const Case& c : kFloors) {
+      if (name.substr(kPrefix.size()) == c.name) {
+        return &c;
+      }
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace tavro::bench
