@@ -7,11 +7,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 
 namespace tavro::registry::json {
 
@@ -26,49 +24,124 @@ enum class Kind : std::uint8_t {
   Null,
 };
 
-// A non-owning callable reference, so the walkers below take lambdas without
-// allocating or being templates themselves.
-template <class Signature>
-class FunctionRef;
-
-template <class R, class... Args>
-class FunctionRef<R(Args...)> {
- public:
-  template <class F>
-  requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef>) FunctionRef(F&& f)
-  noexcept  // NOLINT(google-explicit-constructor)
-      : object_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
-        call_([](void* object, Args... args) -> R {
-          return (*static_cast<std::remove_reference_t<F>*>(object))(std::forward<Args>(args)...);
-        }) {}
-
-  R operator()(Args... args) const { return call_(object_, std::forward<Args>(args)...); }
-
- private:
-  void* object_;
-  R (*call_)(void*, Args...);
+// Where a parse left its document: the parser's tape of 64-bit words and its
+// buffer of unescaped strings. Both belong to the Parser.
+struct Tape {
+  const std::uint64_t* words = nullptr;
+  const std::uint8_t* strings = nullptr;
 };
 
 // One value inside a parsed document; valid while its Parser lives.
+//
+// Every loader call parses its document afresh, so reading it is on the path
+// of every call: the accessors read the parser's tape directly and inline
+// (value.cpp pins the parser's major version, whose tape layout this follows).
+// A tape word holds the value's type in its top byte and a 56-bit payload:
+// an array or object start holds its element count (saturated at 0xFFFFFF)
+// above the index just past its end; a string holds the offset of its length
+// (4 bytes) and text in the string buffer; a number's value is the next word.
 class Value {
  public:
   Value() = default;
 
-  [[nodiscard]] Kind kind() const noexcept;
+  [[nodiscard]] Kind kind() const noexcept {
+    switch (type()) {
+      case '{':
+        return Kind::Object;
+      case '[':
+        return Kind::Array;
+      case '"':
+        return Kind::String;
+      case 'u':
+        return Kind::Unsigned;
+      case 'l':
+        return static_cast<std::int64_t>(next_word()) < 0 ? Kind::Negative : Kind::Unsigned;
+      case 'd':
+        return Kind::Floating;
+      case 't':
+      case 'f':
+        return Kind::Bool;
+      default:
+        return Kind::Null;
+    }
+  }
   // Each accessor requires the matching kind.
-  [[nodiscard]] std::string_view string() const noexcept;
-  [[nodiscard]] std::uint64_t unsigned_integer() const noexcept;
-  [[nodiscard]] bool boolean() const noexcept;
+  [[nodiscard]] std::string_view string() const noexcept {
+    const std::uint8_t* at = tape_->strings + payload();
+    std::uint32_t length = 0;
+    std::memcpy(&length, at, sizeof length);
+    return {reinterpret_cast<const char*>(at + sizeof length), length};
+  }
+  // A non-negative signed integer reads as the same unsigned one.
+  [[nodiscard]] std::uint64_t unsigned_integer() const noexcept { return next_word(); }
+  [[nodiscard]] bool boolean() const noexcept { return type() == 't'; }
   // Elements of an array or members of an object.
-  [[nodiscard]] std::size_t size() const noexcept;
+  [[nodiscard]] std::size_t size() const noexcept {
+    constexpr std::uint64_t kSaturated = 0xFFFFFF;
+    const std::uint64_t count = word() >> 32 & kSaturated;
+    if (count != kSaturated) {
+      return count;
+    }
+    // The tape stops counting here; count by walking.
+    std::size_t counted = 0;
+    for (std::size_t at = index_ + 1; at < end(); at = after(type() == '{' ? at + 1 : at)) {
+      ++counted;
+    }
+    return counted;
+  }
   // Visit in document order until the callback answers false; answers false
   // when a callback did. Duplicate member keys are all visited.
-  bool for_each_element(FunctionRef<bool(Value)> visit) const;
-  bool for_each_member(FunctionRef<bool(std::string_view key, Value)> visit) const;
+  template <class Visit>
+  bool for_each_element(Visit&& visit) const {
+    for (std::size_t at = index_ + 1; at < end(); at = after(at)) {
+      if (!visit(Value(tape_, at))) {
+        return false;
+      }
+    }
+    return true;
+  }
+  template <class Visit>
+  bool for_each_member(Visit&& visit) const {
+    for (std::size_t at = index_ + 1; at < end(); at = after(at + 1)) {
+      if (!visit(Value(tape_, at).string(), Value(tape_, at + 1))) {
+        return false;
+      }
+    }
+    return true;
+  }
 
  private:
-  friend struct ValueAccess;
-  alignas(8) std::array<std::byte, 16> handle_{};
+  friend class Parser;
+  Value(const Tape* tape, std::size_t index) noexcept : tape_(tape), index_(index) {}
+
+  [[nodiscard]] std::uint64_t word() const noexcept { return tape_->words[index_]; }
+  [[nodiscard]] char type() const noexcept { return static_cast<char>(word() >> 56); }
+  [[nodiscard]] std::size_t payload() const noexcept {
+    return static_cast<std::size_t>(word() & 0x00FF'FFFF'FFFF'FFFF);
+  }
+  [[nodiscard]] std::uint64_t next_word() const noexcept { return tape_->words[index_ + 1]; }
+  // The close of an array or object: its start's index just past it, less one.
+  [[nodiscard]] std::size_t end() const noexcept {
+    return static_cast<std::uint32_t>(word()) - std::size_t{1};
+  }
+  // The index of the value after the one at `at`.
+  [[nodiscard]] std::size_t after(std::size_t at) const noexcept {
+    const std::uint64_t w = tape_->words[at];
+    switch (static_cast<char>(w >> 56)) {
+      case '[':
+      case '{':
+        return static_cast<std::uint32_t>(w);
+      case 'u':
+      case 'l':
+      case 'd':
+        return at + 2;
+      default:
+        return at + 1;
+    }
+  }
+
+  const Tape* tape_ = nullptr;
+  std::size_t index_ = 0;
 };
 
 // Where a JSON text to parse lives. Built-in documents are followed by zero
@@ -80,10 +153,11 @@ struct Source {
 };
 
 // Owns one parse. Every loader call makes its own, so nothing is shared
-// between calls or threads.
+// between calls or threads. The parser itself lives inside this object rather
+// than on the heap: one allocation fewer per call.
 class Parser {
  public:
-  Parser();
+  Parser() noexcept;
   ~Parser();
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
@@ -92,9 +166,13 @@ class Parser {
   // not JSON (malformed anywhere, even in parts no schema reads).
   [[nodiscard]] bool parse(Source source, Value& root, std::string& cause);
 
+  // Room for simdjson's dom::parser, checked against it in value.cpp.
+  static constexpr std::size_t kStorageSize = 128;
+  static constexpr std::size_t kStorageAlignment = 16;
+
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  alignas(kStorageAlignment) std::array<std::byte, kStorageSize> storage_;
+  Tape tape_;
 };
 
 }  // namespace tavro::registry::json
