@@ -44,7 +44,7 @@ std::expected<core::StampTaxResult, EntryError> compute(std::uint32_t document_c
   if (!flags) {
     return std::unexpected(EntryError{std::move(flags).error()});
   }
-  auto params = registry::load_stamp_tax_params(date);
+  auto params = registry::load_stamp_tax_document_params(date, *code);
   if (!params) {
     return std::unexpected(EntryError{std::move(params).error()});
   }

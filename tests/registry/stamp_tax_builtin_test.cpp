@@ -21,6 +21,7 @@
 namespace {
 
 using namespace tavro::core;
+using tavro::registry::load_stamp_tax_document_params;
 using tavro::registry::load_stamp_tax_params;
 using tavro::registry::load_stamp_tax_params_from_text;
 using Code = StampTaxDocumentCode;
@@ -650,6 +651,21 @@ TEST(StampTaxBuiltinTest, LoadsTheSameInPlaceAndFromText) {
     ASSERT_TRUE(in_place && from_text);
     for (const Document& d : documents()) {
       EXPECT_EQ(*in_place->documents.find(d.code), *from_text->documents.find(d.code)) << d.key;
+    }
+  }
+}
+
+// What a call loads: each document alone, as the whole period has it.
+TEST(StampTaxBuiltinTest, EachDocumentAloneLoadsAsInItsPeriod) {
+  for (const LegalDate date : {LegalDate{2014, 4, 1}, LegalDate{2027, 4, 1}, LegalDate{2014, 3, 31}}) {
+    const auto whole = load_stamp_tax_params(date);
+    for (const Document& d : documents()) {
+      const auto one = load_stamp_tax_document_params(date, d.code);
+      ASSERT_EQ(registry_test::failure(one), registry_test::failure(whole)) << d.key;
+      if (one) {
+        ASSERT_EQ(one->documents.size(), 1U) << d.key;
+        EXPECT_EQ(*one->documents.find(d.code), *whole->documents.find(d.code)) << d.key;
+      }
     }
   }
 }

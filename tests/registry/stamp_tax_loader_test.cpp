@@ -17,6 +17,7 @@
 namespace {
 
 using namespace tavro::core;
+using tavro::registry::load_stamp_tax_document_params_from_text;
 using tavro::registry::load_stamp_tax_params_from_text;
 using tavro::registry::registry_parse_error;
 using tavro::registry::validate_brackets;
@@ -355,6 +356,55 @@ TEST(StampTaxLoaderTest, OfAKeyGivenTwiceTheLaterCounts) {
   // Still read by the JSON rules, like everything in the document.
   EXPECT_TRUE(failure(one_period({Doc{.key = "article5_merger_or_split", .base_tax_amount = "-1"}, sound}))
                   .starts_with("JSONのパースに失敗しました: path=stamp_tax/stamp_tax.json, cause="));
+}
+
+// A call loads only the document it asks for, yet every document of the
+// period is still checked: the same first fault, or the same document.
+TEST(StampTaxLoaderTest, LoadingOneDocumentChecksThemAll) {
+  const Doc merger{.key = "article5_merger_or_split", .base_tax_amount = "40000"};
+  Doc transfer = table_doc("article1_real_estate_transfer", kTable);
+  transfer.special_rules =
+      list({rule("reduced", {}, R"("brackets": [)" + bracket("r", 0, "null", 100) + "]")});
+  Doc bad_flag = table_doc("article3_bill_amount_table", kTable);
+  bad_flag.special_rules = list({rule("r", {"article6_notary_copy_exempt"})});
+  const Doc missing_amount{.key = "article10_insurance_certificate", .base_tax_amount = ""};
+  const struct {
+    const char* name;
+    std::string text;
+    std::string message;  // of both loads
+  } cases[] = {
+      {"sound", one_period({transfer, merger}), "(loaded)"},
+      {"a fault in a document sorted after", one_period({merger, transfer, bad_flag}),
+       report("article3_bill_amount_table",
+              "特例ルール r で許可されない flag article6_notary_copy_exempt を参照しています")},
+      {"a fault in a document sorted before", one_period({transfer, merger, missing_amount}),
+       report("article10_insurance_certificate", "固定税額文書には base_tax_amount が必要です")},
+      {"an unknown key", one_period({merger, Doc{.key = "article99"}, transfer}),
+       report("document_code", "未知の印紙税文書コードです: article99")},
+      {"the asked document given twice",
+       one_period({Doc{.key = "article5_merger_or_split"}, transfer, merger}), "(loaded)"},
+  };
+  for (const auto& c : cases) {
+    for (const StampTaxDocumentCode code :
+         {StampTaxDocumentCode::Article5MergerOrSplit, StampTaxDocumentCode::Article1RealEstateTransfer,
+          StampTaxDocumentCode::Article7ContinuingTransactionBasic}) {
+      SCOPED_TRACE(std::string(c.name) + ", asking for " + std::string(text_key(code)));
+      const auto whole = load_stamp_tax_params_from_text(c.text, kToday);
+      const auto one = load_stamp_tax_document_params_from_text(c.text, kToday, code);
+      EXPECT_EQ(registry_test::failure(whole), c.message);
+      EXPECT_EQ(registry_test::failure(one), c.message);
+      if (!whole || !one) {
+        continue;
+      }
+      // Only the asked document, as the whole load has it; absent if the period leaves it out.
+      const StampTaxDocumentParams* asked = whole->documents.find(code);
+      EXPECT_EQ(one->documents.size(), asked == nullptr ? 0U : 1U);
+      if (asked != nullptr) {
+        ASSERT_NE(one->documents.find(code), nullptr);
+        EXPECT_EQ(*one->documents.find(code), *asked);
+      }
+    }
+  }
 }
 
 TEST(StampTaxLoaderTest, APeriodWithoutDocumentsIsAFault) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,11 +54,85 @@ std::vector<core::StampTaxBracket> copy_brackets(const std::vector<StampTaxBrack
   return brackets;
 }
 
+// Each bracket with an upper bound must be followed by one that starts the
+// yen after it. Reads the brackets as the document gives them or as copied.
+template <class Bracket>
+core::Result<void> check_brackets(StampTaxDocumentCode code, std::span<const Bracket> brackets) {
+  for (std::size_t i = 1; i < brackets.size(); ++i) {
+    const Bracket& previous = brackets[i - 1];
+    const Bracket& next = brackets[i];
+    if (!previous.amount_to_inclusive) {
+      continue;
+    }
+    const core::Amount previous_to = *previous.amount_to_inclusive;
+    if (next.amount_from <= previous_to) {
+      return report(core::text_key(code),
+                    fmt::format("ブラケットが重複または未整列です: {} starts at {} after {}", next.label,
+                                next.amount_from, previous_to));
+    }
+    // next.amount_from > previous_to here, so this cannot wrap.
+    if (next.amount_from - 1 != previous_to) {
+      return report(core::text_key(code),
+                    fmt::format("ブラケットに空白があります: previous_to={}, next_from={}", previous_to,
+                                next.amount_from));
+    }
+  }
+  return {};
+}
+
+// The checks of one special rule: every required flag must be a flag key
+// (all are read before any owner is looked at) owned by the document `code`,
+// and its brackets must follow each other. Nothing is copied.
+core::Result<void> check_special_rule(StampTaxDocumentCode code,
+                                      const stamp_tax::StampTaxSpecialRuleEntry& entry) {
+  for (const std::string_view text : entry.required_flags) {
+    if (const auto flag = core::stamp_tax_flag_from_str(text); !flag) {
+      return report(flag.error());
+    }
+  }
+  for (const std::string_view text : entry.required_flags) {
+    const core::StampTaxFlag flag = *core::stamp_tax_flag_from_str(text);
+    if (core::owning_document(flag) != code) {
+      return report(core::text_key(code), fmt::format("特例ルール {} で許可されない flag {} を参照しています",
+                                                      entry.code, core::text_key(flag)));
+    }
+  }
+  return check_brackets(code, std::span<const StampTaxBracketEntry>(entry.brackets));
+}
+
+core::StampTaxSpecialRule copy_special_rule(const stamp_tax::StampTaxSpecialRuleEntry& entry) {
+  std::vector<core::StampTaxFlag> flags;
+  flags.reserve(entry.required_flags.size());
+  for (const std::string_view text : entry.required_flags) {
+    flags.push_back(*core::stamp_tax_flag_from_str(text));
+  }
+  return core::StampTaxSpecialRule{
+      .code = std::string(entry.code),
+      .label = std::string(entry.label),
+      .priority = entry.priority,
+      .effective_from = copy(entry.effective_from),
+      .effective_until = copy(entry.effective_until),
+      .required_flags = std::move(flags),
+      .tax_amount = entry.tax_amount,
+      .rule_label = copy(entry.rule_label),
+      .brackets = copy_brackets(entry.brackets),
+      .no_amount_tax_amount = entry.no_amount_tax_amount,
+      .no_amount_rule_label = copy(entry.no_amount_rule_label),
+  };
+}
+
+struct DocumentModes {
+  core::StampTaxChargeMode charge_mode;
+  core::StampTaxAmountUsage amount_usage;
+};
+
 // The checks of one document, in the order its faults are reported: the
 // charge mode and amount usage keys, the brackets, the special rules, then
 // whether the charge mode and the amount usage fit the amounts given.
-core::Result<core::StampTaxDocumentParams> to_document(StampTaxDocumentCode code,
-                                                       const StampTaxDocumentParamsEntry& entry) {
+// Nothing is copied: a period's every document is checked, but a call needs
+// only one of them.
+core::Result<DocumentModes> check_document(StampTaxDocumentCode code,
+                                           const StampTaxDocumentParamsEntry& entry) {
   const auto charge_mode = core::stamp_tax_charge_mode_from_str(entry.charge_mode);
   if (!charge_mode) {
     return report(charge_mode.error());
@@ -65,23 +141,18 @@ core::Result<core::StampTaxDocumentParams> to_document(StampTaxDocumentCode code
   if (!amount_usage) {
     return report(amount_usage.error());
   }
-  std::vector<core::StampTaxBracket> brackets = copy_brackets(entry.brackets);
-  if (auto valid = validate_brackets(code, brackets); !valid) {
+  if (auto valid = check_brackets(code, std::span<const StampTaxBracketEntry>(entry.brackets)); !valid) {
     return core::fail(std::move(valid));
   }
-  std::vector<core::StampTaxSpecialRule> special_rules;
-  special_rules.reserve(entry.special_rules.size());
   for (const auto& rule_entry : entry.special_rules) {
-    auto rule = to_special_rule(code, rule_entry);
-    if (!rule) {
-      return core::fail(std::move(rule));
+    if (auto valid = check_special_rule(code, rule_entry); !valid) {
+      return core::fail(std::move(valid));
     }
-    special_rules.push_back(std::move(*rule));
   }
 
   const std::string_view key = core::text_key(code);
   if (*charge_mode == core::StampTaxChargeMode::AmountBrackets) {
-    if (brackets.empty()) {
+    if (entry.brackets.empty()) {
       return report(key, "amount_brackets には brackets が必要です");
     }
     if (entry.base_tax_amount) {
@@ -91,30 +162,43 @@ core::Result<core::StampTaxDocumentParams> to_document(StampTaxDocumentCode code
     if (!entry.base_tax_amount) {
       return report(key, "固定税額文書には base_tax_amount が必要です");
     }
-    if (!brackets.empty()) {
+    if (!entry.brackets.empty()) {
       return report(key, "固定税額文書の base brackets は空である必要があります");
     }
   }
   if (*amount_usage == core::StampTaxAmountUsage::Unsupported && entry.no_amount_tax_amount) {
     return report(key, "amount_usage=unsupported では no_amount_tax_amount を指定できません");
   }
+  return DocumentModes{*charge_mode, *amount_usage};
+}
 
+// A checked document as the calculator reads it.
+core::StampTaxDocumentParams copy_document(StampTaxDocumentCode code,
+                                           const StampTaxDocumentParamsEntry& entry, DocumentModes modes) {
+  std::vector<core::StampTaxSpecialRule> special_rules;
+  special_rules.reserve(entry.special_rules.size());
+  for (const auto& rule_entry : entry.special_rules) {
+    special_rules.push_back(copy_special_rule(rule_entry));
+  }
   return core::StampTaxDocumentParams{
       .code = code,
       .label = std::string(entry.label),
       .citation = {std::string(entry.citation.law_name), std::string(entry.citation.article)},
-      .charge_mode = *charge_mode,
-      .amount_usage = *amount_usage,
+      .charge_mode = modes.charge_mode,
+      .amount_usage = modes.amount_usage,
       .base_rule_label = std::string(entry.base_rule_label),
       .base_tax_amount = entry.base_tax_amount,
-      .brackets = std::move(brackets),
+      .brackets = copy_brackets(entry.brackets),
       .no_amount_tax_amount = entry.no_amount_tax_amount,
       .no_amount_rule_label = copy(entry.no_amount_rule_label),
       .special_rules = std::move(special_rules),
   };
 }
 
-core::Result<core::StampTaxParams> load(core::LegalDate date, json::Source source) {
+// Which documents of the selected period a load copies: all, or only one.
+using Wanted = std::optional<StampTaxDocumentCode>;
+
+core::Result<core::StampTaxParams> load(core::LegalDate date, json::Source source, Wanted wanted) {
   if (auto valid = date.validate(); !valid) {
     return core::fail(std::move(valid));
   }
@@ -156,11 +240,13 @@ core::Result<core::StampTaxParams> load(core::LegalDate date, json::Source sourc
     if (!code) {
       return report(code.error());
     }
-    auto converted = to_document(*code, entry);
-    if (!converted) {
-      return core::fail(std::move(converted));
+    const auto modes = check_document(*code, entry);
+    if (!modes) {
+      return core::fail(modes.error());
     }
-    params.documents.insert_or_assign(std::move(*converted));
+    if (!wanted || *wanted == *code) {
+      params.documents.insert_or_assign(copy_document(*code, entry, *modes));
+    }
   }
   return params;
 }
@@ -173,73 +259,35 @@ core::TavroError registry_parse_error(const core::InputError& error) {
 
 core::Result<void> validate_brackets(StampTaxDocumentCode code,
                                      std::span<const core::StampTaxBracket> brackets) {
-  for (std::size_t i = 1; i < brackets.size(); ++i) {
-    const core::StampTaxBracket& previous = brackets[i - 1];
-    const core::StampTaxBracket& next = brackets[i];
-    if (!previous.amount_to_inclusive) {
-      continue;
-    }
-    const core::Amount previous_to = *previous.amount_to_inclusive;
-    if (next.amount_from <= previous_to) {
-      return report(core::text_key(code),
-                    fmt::format("ブラケットが重複または未整列です: {} starts at {} after {}", next.label,
-                                next.amount_from, previous_to));
-    }
-    // next.amount_from > previous_to here, so this cannot wrap.
-    if (next.amount_from - 1 != previous_to) {
-      return report(core::text_key(code),
-                    fmt::format("ブラケットに空白があります: previous_to={}, next_from={}", previous_to,
-                                next.amount_from));
-    }
-  }
-  return {};
+  return check_brackets(code, brackets);
 }
 
 core::Result<core::StampTaxSpecialRule> to_special_rule(StampTaxDocumentCode code,
                                                         const stamp_tax::StampTaxSpecialRuleEntry& entry) {
-  std::vector<core::StampTaxFlag> flags;
-  flags.reserve(entry.required_flags.size());
-  for (const std::string_view text : entry.required_flags) {
-    const auto flag = core::stamp_tax_flag_from_str(text);
-    if (!flag) {
-      return report(flag.error());
-    }
-    flags.push_back(*flag);
+  if (auto valid = check_special_rule(code, entry); !valid) {
+    return core::fail(std::move(valid));
   }
-  for (const core::StampTaxFlag flag : flags) {
-    if (core::owning_document(flag) != code) {
-      return report(core::text_key(code), fmt::format("特例ルール {} で許可されない flag {} を参照しています",
-                                                      entry.code, core::text_key(flag)));
-    }
-  }
-  std::vector<core::StampTaxBracket> brackets = copy_brackets(entry.brackets);
-  if (!brackets.empty()) {
-    if (auto valid = validate_brackets(code, brackets); !valid) {
-      return core::fail(std::move(valid));
-    }
-  }
-  return core::StampTaxSpecialRule{
-      .code = std::string(entry.code),
-      .label = std::string(entry.label),
-      .priority = entry.priority,
-      .effective_from = copy(entry.effective_from),
-      .effective_until = copy(entry.effective_until),
-      .required_flags = std::move(flags),
-      .tax_amount = entry.tax_amount,
-      .rule_label = copy(entry.rule_label),
-      .brackets = std::move(brackets),
-      .no_amount_tax_amount = entry.no_amount_tax_amount,
-      .no_amount_rule_label = copy(entry.no_amount_rule_label),
-  };
+  return copy_special_rule(entry);
 }
 
 core::Result<core::StampTaxParams> load_stamp_tax_params(core::LegalDate date) {
-  return load(date, stamp_tax_document().source);
+  return load(date, stamp_tax_document().source, std::nullopt);
+}
+
+core::Result<core::StampTaxParams> load_stamp_tax_document_params(core::LegalDate date,
+                                                                  StampTaxDocumentCode code) {
+  return load(date, stamp_tax_document().source, code);
 }
 
 core::Result<core::StampTaxParams> load_stamp_tax_params_from_text(std::string_view json,
                                                                    core::LegalDate date) {
-  return load(date, json::Source{json, false});
+  return load(date, json::Source{json, false}, std::nullopt);
+}
+
+core::Result<core::StampTaxParams> load_stamp_tax_document_params_from_text(std::string_view json,
+                                                                            core::LegalDate date,
+                                                                            StampTaxDocumentCode code) {
+  return load(date, json::Source{json, false}, code);
 }
 
 }  // namespace tavro::registry

@@ -24,6 +24,14 @@ namespace tavro::registry {
 [[nodiscard]] core::Result<core::StampTaxParams> load_stamp_tax_params_from_text(std::string_view json,
                                                                                  core::LegalDate date);
 
+// What a call needs: the same load, every check of the period run on every
+// kind of document and the same first fault reported, but only the document
+// `code` copied into the parameters (absent if the period leaves it out).
+[[nodiscard]] core::Result<core::StampTaxParams> load_stamp_tax_document_params(
+    core::LegalDate date, core::StampTaxDocumentCode code);
+[[nodiscard]] core::Result<core::StampTaxParams> load_stamp_tax_document_params_from_text(
+    std::string_view json, core::LegalDate date, core::StampTaxDocumentCode code);
+
 // Converts one special rule of the document `code`: every required flag must
 // be a flag key (all are read before any owner is looked at) owned by that
 // document, and its brackets must follow each other.
