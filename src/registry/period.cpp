@@ -1,6 +1,7 @@
 #include "registry/period.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 
@@ -14,12 +15,43 @@ std::optional<std::string> standard_next_day_text(std::string_view end) {
   return date->next_day().to_date_str();
 }
 
-core::Result<void> check_periods(std::string_view domain, std::vector<const PeriodDates*> periods,
+namespace {
+
+// std::string_view orders byte-wise on unsigned values, a prefix first.
+bool starts_before(const PeriodDates* a, const PeriodDates* b) noexcept {
+  return a->effective_from < b->effective_from;
+}
+
+// A stable sort in place that needs no buffer: each period goes after every
+// one that does not start after it. Law documents keep a handful of periods.
+void insertion_sort(std::span<const PeriodDates*> periods) noexcept {
+  for (std::size_t i = 1; i < periods.size(); ++i) {
+    const PeriodDates* moving = periods[i];
+    std::size_t at = i;
+    for (; at > 0 && starts_before(moving, periods[at - 1]); --at) {
+      periods[at] = periods[at - 1];
+    }
+    periods[at] = moving;
+  }
+}
+
+}  // namespace
+
+core::Result<void> check_periods(std::string_view domain, std::span<const PeriodDates* const> given,
                                  const EndDateReading& reading) {
-  // std::string_view orders byte-wise on unsigned values, a prefix first.
-  std::stable_sort(periods.begin(), periods.end(), [](const PeriodDates* a, const PeriodDates* b) {
-    return a->effective_from < b->effective_from;
-  });
+  // Ordered on the stack where the history is short, as every call's is.
+  std::array<const PeriodDates*, PeriodList::kInline> on_stack{};
+  std::vector<const PeriodDates*> on_heap;
+  std::span<const PeriodDates*> periods;
+  if (given.size() <= on_stack.size()) {
+    std::ranges::copy(given, on_stack.begin());
+    periods = std::span(on_stack.data(), given.size());
+    insertion_sort(periods);
+  } else {
+    on_heap.assign(given.begin(), given.end());
+    periods = on_heap;
+    std::ranges::stable_sort(periods, starts_before);
+  }
   for (std::size_t i = 1; i < periods.size(); ++i) {
     const PeriodDates& earlier = *periods[i - 1];
     const PeriodDates& later = *periods[i];
@@ -41,7 +73,7 @@ core::Result<void> check_periods(std::string_view domain, std::vector<const Peri
   return {};
 }
 
-std::optional<std::size_t> select_period(const std::vector<const PeriodDates*>& periods,
+std::optional<std::size_t> select_period(std::span<const PeriodDates* const> periods,
                                          std::string_view date_text) {
   for (std::size_t i = 0; i < periods.size(); ++i) {
     const PeriodDates& period = *periods[i];
@@ -54,7 +86,7 @@ std::optional<std::size_t> select_period(const std::vector<const PeriodDates*>& 
 }
 
 core::Result<std::optional<std::size_t>> check_and_find_period(std::string_view domain,
-                                                               const std::vector<const PeriodDates*>& periods,
+                                                               std::span<const PeriodDates* const> periods,
                                                                core::LegalDate date) {
   if (auto checked = check_periods(domain, periods); !checked) {
     return core::fail(std::move(checked));
@@ -63,7 +95,7 @@ core::Result<std::optional<std::size_t>> check_and_find_period(std::string_view 
 }
 
 core::Result<std::size_t> check_and_select_period(std::string_view domain,
-                                                  const std::vector<const PeriodDates*>& periods,
+                                                  std::span<const PeriodDates* const> periods,
                                                   core::LegalDate date) {
   auto found = check_and_find_period(domain, periods, date);
   if (!found) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,12 +35,12 @@ inline constexpr EndDateReading kStandardEndDate{&standard_next_day_text, &inval
 // overlaps it; an end before it must be a readable date whose next day is
 // exactly the next start. Start texts are only ever compared, never read.
 [[nodiscard]] core::Result<void> check_periods(std::string_view domain,
-                                               std::vector<const PeriodDates*> periods,
+                                               std::span<const PeriodDates* const> periods,
                                                const EndDateReading& reading = kStandardEndDate);
 
 // The first period in the given (document) order that covers `date_text`,
 // comparing texts byte by byte.
-[[nodiscard]] std::optional<std::size_t> select_period(const std::vector<const PeriodDates*>& periods,
+[[nodiscard]] std::optional<std::size_t> select_period(std::span<const PeriodDates* const> periods,
                                                        std::string_view date_text);
 
 // The periods of a document's history, in document order.
@@ -52,28 +54,58 @@ template <class Entry>
   return periods;
 }
 
+// The same list, held on the stack for histories as short as law documents
+// keep (every call lists its document's periods), on the heap beyond.
+class PeriodList {
+ public:
+  template <class Entry>
+  explicit PeriodList(const std::vector<Entry>& history) {
+    if (history.size() > kInline) {
+      heap_ = period_dates(history);
+      view_ = heap_;
+      return;
+    }
+    for (std::size_t i = 0; i < history.size(); ++i) {
+      inline_[i] = &history[i];
+    }
+    view_ = std::span<const PeriodDates* const>(inline_.data(), history.size());
+  }
+  PeriodList(const PeriodList&) = delete;
+  PeriodList& operator=(const PeriodList&) = delete;
+
+  [[nodiscard]] std::span<const PeriodDates* const> view() const noexcept { return view_; }
+
+  static constexpr std::size_t kInline = 16;
+
+ private:
+  std::array<const PeriodDates*, kInline> inline_{};
+  std::vector<const PeriodDates*> heap_;
+  std::span<const PeriodDates* const> view_;
+};
+
 // The period of a document in force on `date` (already validated), as every
 // loader finds it once its own checks have passed: first the shared checks of
 // the periods (check_periods), then the first period in document order that
 // covers the date's text (select_period). Absent where none covers it.
 [[nodiscard]] core::Result<std::optional<std::size_t>> check_and_find_period(
-    std::string_view domain, const std::vector<const PeriodDates*>& periods, core::LegalDate date);
+    std::string_view domain, std::span<const PeriodDates* const> periods, core::LegalDate date);
 
 template <class HistoryEntry>
 [[nodiscard]] core::Result<std::optional<std::size_t>> check_and_find_period(
     const LawDocument<HistoryEntry>& document, core::LegalDate date) {
-  return check_and_find_period(document.domain, period_dates(document.history), date);
+  return check_and_find_period(document.domain, PeriodList(document.history).view(), date);
 }
 
 // The same, where a date no period covers is a DateOutOfRange input error
 // naming the date's text.
-[[nodiscard]] core::Result<std::size_t> check_and_select_period(
-    std::string_view domain, const std::vector<const PeriodDates*>& periods, core::LegalDate date);
+[[nodiscard]] core::Result<std::size_t> check_and_select_period(std::string_view domain,
+                                                                std::span<const PeriodDates* const> periods,
+                                                                core::LegalDate date);
 
 template <class HistoryEntry>
 [[nodiscard]] core::Result<std::size_t> check_and_select_period(const LawDocument<HistoryEntry>& document,
                                                                 core::LegalDate date) {
-  return check_and_select_period(document.domain, period_dates(document.history), date);
+  return check_and_select_period(document.domain, PeriodList(document.history).view(), date);
 }
 
 // The date's text as periods are compared with it.

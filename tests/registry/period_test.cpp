@@ -141,6 +141,35 @@ TEST(CheckPeriods, SortsByStartTextBeforeChecking) {
   });
 }
 
+// Short histories are sorted on the stack, long ones on the heap: both alike.
+TEST(CheckPeriods, LongHistoriesSortAlike) {
+  std::vector<std::string> starts;
+  std::vector<std::string> ends;
+  for (int year = 2000; year < 2040; ++year) {
+    starts.push_back(std::to_string(year) + "-01-01");
+    ends.push_back(std::to_string(year) + "-12-31");
+  }
+  // `count` chained yearly periods, written latest first, the last open-ended.
+  auto reversed = [&](std::size_t count) {
+    std::vector<PeriodDates> periods;
+    for (std::size_t i = count; i-- > 0;) {
+      periods.push_back({starts[i], i + 1 == count ? kOpen : std::optional<std::string_view>(ends[i])});
+    }
+    return periods;
+  };
+  for (const std::size_t count : {std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{40}}) {
+    SCOPED_TRACE(count);
+    EXPECT_EQ(outcome(reversed(count)), "ok");
+    // Equal starts keep their document order.
+    auto open_first = reversed(count);
+    open_first.insert(open_first.end() - 1, {starts[0], kOpen});
+    EXPECT_EQ(outcome(open_first), overlap(starts[0], "open-ended"));
+    auto closed_first = reversed(count);
+    closed_first.push_back({starts[0], kOpen});
+    EXPECT_EQ(outcome(closed_first), overlap(starts[0], ends[0]));
+  }
+}
+
 TEST(CheckPeriods, FewerThanTwoPeriodsAreNotChecked) {
   expect_outcomes({
       {"none", {}, "ok"},

@@ -225,7 +225,8 @@ core::Result<core::IncomeDeductionParams> load(core::LegalDate date, json::Sourc
     return core::fail(std::move(document));
   }
 
-  const auto periods = period_dates(document->history);
+  const PeriodList list(document->history);
+  const auto periods = list.view();
   if (auto checked = check_periods(document->domain, periods, kEndDate); !checked) {
     return core::fail(std::move(checked));
   }
