@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -97,7 +100,23 @@ std::optional<std::string> next_day_text(std::string_view end) {
     month = 1;
     day = 1;
   }
-  return fmt::format("{:04}-{:02}-{:02}", year, month, day);
+  // Written directly, as a period check does on every call.
+  char text[20 + 6];
+  char* at = text;
+  auto zero_padded = [&at](std::uint64_t value, std::size_t width) {
+    char digits[20];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+    for (auto length = static_cast<std::size_t>(written.ptr - digits); length < width; ++length) {
+      *at++ = '0';
+    }
+    at = std::copy(digits, written.ptr, at);
+  };
+  zero_padded(year, 4);
+  *at++ = '-';
+  zero_padded(month, 2);
+  *at++ = '-';
+  zero_padded(day, 2);
+  return std::string(text, at);
 }
 
 core::TavroError unreadable_end(std::string_view /*domain*/, std::string_view end) {

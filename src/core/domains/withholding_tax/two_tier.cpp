@@ -1,8 +1,10 @@
 #include "core/domains/withholding_tax/two_tier.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 namespace tavro::core {
 
@@ -10,10 +12,27 @@ Result<Amount> apply_rate(Amount amount, const Rate& rate, const WithholdingTaxP
   return rate.apply_in_yen(amount, policy.tax_rounding(), "withholding_tax_rate");
 }
 
+namespace {
+
+// "{threshold}円以下の部分" and the like, on every call: written directly
+// rather than through the formatter.
+std::string threshold_label(Amount threshold, std::string_view suffix) {
+  char digits[20];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), threshold);
+  std::string label;
+  label.reserve(static_cast<std::size_t>(written.ptr - digits) + suffix.size());
+  label.append(digits, written.ptr);
+  label.append(suffix);
+  return label;
+}
+
+}  // namespace
+
 Result<TwoTierTax> calculate_two_tier(Amount taxable_amount, const WithholdingTaxCategoryParams& rules,
                                       const WithholdingTaxPolicy& policy) {
   const Amount threshold = rules.threshold;
   TwoTierTax tiers;
+  tiers.steps.reserve(2);
 
   const Amount first = std::min(taxable_amount, threshold);
   auto base_tax = apply_rate(first, rules.base_rate, policy);
@@ -21,7 +40,7 @@ Result<TwoTierTax> calculate_two_tier(Amount taxable_amount, const WithholdingTa
     return fail(std::move(base_tax));
   }
   tiers.steps.push_back(WithholdingTaxStep{
-      .label = fmt::format("{}円以下の部分", threshold),
+      .label = threshold_label(threshold, "円以下の部分"),
       .taxable_amount = first,
       .rate = rules.base_rate,
       .tax_amount = *base_tax,
@@ -39,7 +58,7 @@ Result<TwoTierTax> calculate_two_tier(Amount taxable_amount, const WithholdingTa
       return overflow("withholding_tax_total");
     }
     tiers.steps.push_back(WithholdingTaxStep{
-        .label = fmt::format("{}円超の部分", threshold),
+        .label = threshold_label(threshold, "円超の部分"),
         .taxable_amount = excess,
         .rate = rules.excess_rate,
         .tax_amount = *excess_tax,
