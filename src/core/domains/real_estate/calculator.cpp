@@ -38,6 +38,7 @@ Result<BrokerageFeeResult> calculate_brokerage_fee(const RealEstateContext& cont
   const RoundingStrategy rounding = policy.tier_rounding();
 
   BrokerageFeeResult result;
+  result.steps.reserve(params.tiers.size());
   Amount total = 0;
   for (const TierParam& tier : params.tiers) {
     const Amount base = base_amount(context.price, tier);
