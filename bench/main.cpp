@@ -3,18 +3,23 @@
 //   tavro_bench [benchmark options]     Google Benchmark: every entry and floor
 //   tavro_bench --calls NAME N          NAME called N times (for callgrind)
 //   tavro_bench --allocations           heap allocations per call of every case
-//   tavro_bench --throughput SECONDS    calls/s of every entry on 1, then 2 threads
+//   tavro_bench --throughput SECONDS [NAME...]
+//                                       calls/s of every entry (or the cases named) on 1,
+//                                       then 2 threads, and processor time per call
 //
 // A floor's NAME is floor/<entry>.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -88,22 +93,41 @@ int allocations() {
   return 0;
 }
 
-// Calls per second of `threads` threads calling at once for `seconds`.
-double calls_per_second(const Case& c, int threads, double seconds) {
+double thread_cpu_seconds() noexcept {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct Throughput {
+  double calls_per_second;
+  // Processor time a call took on its thread: apart from the calls/s, it
+  // shows whether calls slow each other down or only wait for a processor.
+  double cpu_ns_per_call;
+};
+
+// What `threads` threads calling at once for `seconds` achieve together.
+Throughput measure(const Case& c, int threads, double seconds) {
+  struct alignas(64) Worker {  // a cache line each
+    std::uint64_t calls = 0;
+    double cpu_seconds = 0;
+  };
   std::atomic<bool> go{false};
   std::atomic<bool> stop{false};
-  std::vector<std::uint64_t> counts(static_cast<std::size_t>(threads) * 8, 0);  // apart by a cache line
+  std::vector<Worker> results(static_cast<std::size_t>(threads));
   std::vector<std::thread> workers;
-  for (int t = 0; t < threads; ++t) {
-    workers.emplace_back([&, t] {
+  for (Worker& result : results) {
+    workers.emplace_back([&] {
       while (!go.load()) {
       }
+      const double cpu_start = thread_cpu_seconds();
       std::uint64_t n = 0;
       while (!stop.load(std::memory_order_relaxed)) {
         c.call();
         ++n;
       }
-      counts[static_cast<std::size_t>(t) * 8] = n;
+      result.cpu_seconds = thread_cpu_seconds() - cpu_start;
+      result.calls = n;
     });
   }
   const auto start = std::chrono::steady_clock::now();
@@ -114,20 +138,41 @@ double calls_per_second(const Case& c, int threads, double seconds) {
     worker.join();
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  std::uint64_t total = 0;
-  for (std::uint64_t n : counts) {
-    total += n;
+  std::uint64_t calls = 0;
+  double cpu = 0;
+  for (const Worker& result : results) {
+    calls += result.calls;
+    cpu += result.cpu_seconds;
   }
-  return static_cast<double>(total) / elapsed.count();
+  const auto total = static_cast<double>(calls);
+  return {total / elapsed.count(), cpu * 1e9 / total};
 }
 
-int throughput(const char* seconds_text) {
+// Per entry: calls/s on 1 and on 2 threads, their ratio, and the processor
+// time per call on 1 and on 2 threads.
+int throughput(const char* seconds_text, std::span<char*> names) {
   const double seconds = std::strtod(seconds_text, nullptr);
-  for (const Case& c : entries()) {
+  auto report = [&](std::string_view name, const Case& c) {
     check(c);
-    const double one = calls_per_second(c, 1, seconds);
-    const double two = calls_per_second(c, 2, seconds);
-    std::printf("%.*s %.0f %.0f %.2f\n", static_cast<int>(c.name.size()), c.name.data(), one, two, two / one);
+    const Throughput one = measure(c, 1, seconds);
+    const Throughput two = measure(c, 2, seconds);
+    std::printf("%.*s %.0f %.0f %.2f %.0f %.0f\n", static_cast<int>(name.size()), name.data(),
+                one.calls_per_second, two.calls_per_second, two.calls_per_second / one.calls_per_second,
+                one.cpu_ns_per_call, two.cpu_ns_per_call);
+  };
+  if (names.empty()) {
+    for (const Case& c : entries()) {
+      report(c.name, c);
+    }
+    return 0;
+  }
+  for (const char* name : names) {
+    const Case* c = find_case(name);
+    if (c == nullptr) {
+      std::fprintf(stderr, "no case named %s\n", name);
+      return 2;
+    }
+    report(name, *c);
   }
   return 0;
 }
@@ -144,8 +189,8 @@ int main(int argc, char** argv) {
   if (mode == "--allocations") {
     return allocations();
   }
-  if (mode == "--throughput" && argc == 3) {
-    return throughput(argv[2]);
+  if (mode == "--throughput" && argc >= 3) {
+    return throughput(argv[2], std::span(argv + 3, argv + argc));
   }
   register_benchmarks();
   benchmark::Initialize(&argc, argv);
