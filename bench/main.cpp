@@ -5,9 +5,11 @@
 //   tavro_bench --allocations           heap allocations per call of every case
 //   tavro_bench --throughput SECONDS [NAME...]
 //                                       calls/s of every entry (or the cases named) on 1,
-//                                       then 2 threads, and processor time per call
+//                                       then 2 threads, and processor time per call: the
+//                                       best of three rounds of SECONDS each
 //
-// A floor's NAME is floor/<entry>.
+// A floor's NAME is floor/<entry>. Every mode first sets glibc's heap
+// thresholds (see tune_heap) unless the first option is --default-heap.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -23,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cases.hpp"
@@ -154,8 +157,18 @@ int throughput(const char* seconds_text, std::span<char*> names) {
   const double seconds = std::strtod(seconds_text, nullptr);
   auto report = [&](std::string_view name, const Case& c) {
     check(c);
-    const Throughput one = measure(c, 1, seconds);
-    const Throughput two = measure(c, 2, seconds);
+    // The best of three rounds, one and two threads in turn, so that a
+    // moment of other load on the machine does not decide the ratio.
+    Throughput one{0, 0};
+    Throughput two{0, 0};
+    for (int round = 0; round < 3; ++round) {
+      for (auto [threads, best] : {std::pair{1, &one}, std::pair{2, &two}}) {
+        const Throughput t = measure(c, threads, seconds);
+        if (t.calls_per_second > best->calls_per_second) {
+          *best = t;
+        }
+      }
+    }
     std::printf("%.*s %.0f %.0f %.2f %.0f %.0f\n", static_cast<int>(name.size()), name.data(),
                 one.calls_per_second, two.calls_per_second, two.calls_per_second / one.calls_per_second,
                 one.cpu_ns_per_call, two.cpu_ns_per_call);
@@ -180,8 +193,35 @@ int throughput(const char* seconds_text, std::span<char*> names) {
 }  // namespace
 }  // namespace tavro::bench
 
+namespace {
+
+// Every call allocates the parser's buffers afresh and frees them at its end.
+// With glibc's defaults, on the main thread, the freed top of the heap can
+// pass the trim threshold on every call: the heap is then shrunk and grown
+// again per call (brk twice, fresh pages faulted in), several times the cost
+// of the call itself. A program that makes many calls raises both thresholds
+// together (raising the trim threshold alone would stop glibc from adapting
+// its mmap threshold, and every large buffer would be mapped and unmapped per
+// call); the benchmarks do the same, so that they measure the library.
+void tune_heap() {
+  constexpr int kThreshold = 16 * 1024 * 1024;
+  if (mallopt(M_TRIM_THRESHOLD, kThreshold) == 0 || mallopt(M_MMAP_THRESHOLD, kThreshold) == 0) {
+    std::fprintf(stderr, "mallopt refused the heap thresholds\n");
+    std::exit(2);
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace tavro::bench;
+  if (argc > 1 && std::string_view(argv[1]) == "--default-heap") {
+    --argc;
+    ++argv;
+    argv[0] = argv[-1];
+  } else {
+    tune_heap();
+  }
   const std::string_view mode = argc > 1 ? argv[1] : "";
   if (mode == "--calls" && argc == 4) {
     return calls(argv[2], argv[3]);
