@@ -4,15 +4,16 @@
 //   tavro_bench --calls NAME N          NAME called N times (for callgrind)
 //   tavro_bench --allocations           heap allocations per call of every case
 //   tavro_bench --throughput SECONDS [NAME...]
-//                                       calls/s of every entry (or the cases named) on 1,
-//                                       then 2 threads, and processor time per call: the
-//                                       best of three rounds of SECONDS each
+//                                       calls/s of every entry (or the cases named) on one
+//                                       thread on each processor, and on two threads at once
 //
 // A floor's NAME is floor/<entry>. Every mode first sets glibc's heap
 // thresholds (see tune_heap) unless the first option is --default-heap.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -109,18 +110,41 @@ struct Throughput {
   double cpu_ns_per_call;
 };
 
-// What `threads` threads calling at once for `seconds` achieve together.
-Throughput measure(const Case& c, int threads, double seconds) {
+// The processors this process may run on, in order.
+std::vector<int> processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::vector<int> found;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(static_cast<std::size_t>(cpu), &set)) {
+        found.push_back(cpu);
+      }
+    }
+  }
+  return found;
+}
+
+void pin_to(std::thread& thread, int cpu) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(static_cast<std::size_t>(cpu), &set);
+  pthread_setaffinity_np(thread.native_handle(), sizeof set, &set);
+}
+
+// What threads calling at once for `seconds`, one pinned to each of `cpus`,
+// achieve together.
+Throughput measure(const Case& c, std::span<const int> cpus, double seconds) {
   struct alignas(64) Worker {  // a cache line each
     std::uint64_t calls = 0;
     double cpu_seconds = 0;
   };
   std::atomic<bool> go{false};
   std::atomic<bool> stop{false};
-  std::vector<Worker> results(static_cast<std::size_t>(threads));
+  std::vector<Worker> results(cpus.size());
   std::vector<std::thread> workers;
-  for (Worker& result : results) {
-    workers.emplace_back([&] {
+  for (std::size_t t = 0; t < cpus.size(); ++t) {
+    workers.emplace_back([&, t] {
       while (!go.load()) {
       }
       const double cpu_start = thread_cpu_seconds();
@@ -129,9 +153,10 @@ Throughput measure(const Case& c, int threads, double seconds) {
         c.call();
         ++n;
       }
-      result.cpu_seconds = thread_cpu_seconds() - cpu_start;
-      result.calls = n;
+      results[t].cpu_seconds = thread_cpu_seconds() - cpu_start;
+      results[t].calls = n;
     });
+    pin_to(workers.back(), cpus[t]);
   }
   const auto start = std::chrono::steady_clock::now();
   go = true;
@@ -151,27 +176,32 @@ Throughput measure(const Case& c, int threads, double seconds) {
   return {total / elapsed.count(), cpu * 1e9 / total};
 }
 
-// Per entry: calls/s on 1 and on 2 threads, their ratio, and the processor
-// time per call on 1 and on 2 threads.
+// Per case: calls/s of one thread on the faster processor, of one thread on
+// each processor (pinned), of two threads at once (one on each), the ratio
+// of two threads to one, and of two threads to the two single-thread figures
+// added up: 1.00 when calls never slow each other down, whatever the
+// processors' own speeds. Each figure is the best of three rounds, so that a
+// moment of other load on the machine does not decide it.
 int throughput(const char* seconds_text, std::span<char*> names) {
   const double seconds = std::strtod(seconds_text, nullptr);
+  const std::vector<int> cpus = processors();
+  if (cpus.size() < 2) {
+    std::fprintf(stderr, "throughput: two processors needed, %zu available; nothing measured\n", cpus.size());
+    return 0;
+  }
   auto report = [&](std::string_view name, const Case& c) {
     check(c);
-    // The best of three rounds, one and two threads in turn, so that a
-    // moment of other load on the machine does not decide the ratio.
-    Throughput one{0, 0};
-    Throughput two{0, 0};
+    double first = 0;
+    double second = 0;
+    double both = 0;
     for (int round = 0; round < 3; ++round) {
-      for (auto [threads, best] : {std::pair{1, &one}, std::pair{2, &two}}) {
-        const Throughput t = measure(c, threads, seconds);
-        if (t.calls_per_second > best->calls_per_second) {
-          *best = t;
-        }
-      }
+      first = std::max(first, measure(c, std::span(cpus).first(1), seconds).calls_per_second);
+      second = std::max(second, measure(c, std::span(cpus).subspan(1, 1), seconds).calls_per_second);
+      both = std::max(both, measure(c, std::span(cpus).first(2), seconds).calls_per_second);
     }
-    std::printf("%.*s %.0f %.0f %.2f %.0f %.0f\n", static_cast<int>(name.size()), name.data(),
-                one.calls_per_second, two.calls_per_second, two.calls_per_second / one.calls_per_second,
-                one.cpu_ns_per_call, two.cpu_ns_per_call);
+    const double one = std::max(first, second);
+    std::printf("%.*s %.0f %.0f %.0f %.0f %.2f %.2f\n", static_cast<int>(name.size()), name.data(), one,
+                first, second, both, both / one, both / (first + second));
   };
   if (names.empty()) {
     for (const Case& c : entries()) {
