@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "entry_calls.hpp"
 #include "tavro.h"
 
 namespace tavro::bench {
@@ -24,38 +25,8 @@ Out<Record>& out() {
   return storage;
 }
 
-// A taxpayer claiming every deduction, on 2024-04-01.
-TavroIncomeDeductionInput full_taxpayer() {
-  TavroIncomeDeductionInput input;
-  std::memset(&input, 0, sizeof input);
-  input.total_income_amount = 9'000'000;
-  input.year = 2024;
-  input.month = 4;
-  input.day = 1;
-  input.has_spouse = 1;
-  input.spouse_total_income_amount = 500'000;
-  input.spouse_is_same_household = 1;
-  input.spouse_is_elderly = 1;
-  input.dependent_general_count = 1;
-  input.dependent_specific_count = 2;
-  input.dependent_elderly_cohabiting_count = 1;
-  input.dependent_elderly_other_count = 1;
-  input.social_insurance_paid_amount = 1'200'000;
-  input.has_medical = 1;
-  input.medical_paid_amount = 400'000;
-  input.medical_reimbursed_amount = 50'000;
-  input.has_life_insurance = 1;
-  input.life_new_general_paid_amount = 90'000;
-  input.life_new_pension_paid_amount = 30'000;
-  input.life_new_care_medical_paid_amount = 50'000;
-  input.life_old_general_paid_amount = 120'000;
-  input.life_old_pension_paid_amount = 10'000;
-  input.has_donation = 1;
-  input.donation_amount = 300'000;
-  return input;
-}
-
-const TavroIncomeDeductionInput kTaxpayer = full_taxpayer();
+// The taxpayer the reliability tests call with, claiming every deduction.
+const TavroIncomeDeductionInput kTaxpayer = reliability::full_taxpayer(2024);
 
 template <class Record, class Call>
 std::int32_t run(Call call) {
