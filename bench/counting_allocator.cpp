@@ -6,6 +6,7 @@
 
 #include "counting_allocator.hpp"
 
+#include <cerrno>
 #include <cstddef>
 
 extern "C" {
@@ -57,7 +58,7 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
   ++allocations;
   void* pointer = __libc_memalign(alignment, size);
   if (pointer == nullptr) {
-    return 12;  // ENOMEM
+    return ENOMEM;
   }
   *out = pointer;
   return 0;

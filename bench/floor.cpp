@@ -9,14 +9,7 @@
 #include <initializer_list>
 #include <string_view>
 
-namespace tavro::registry::data {
-extern const std::string_view consumption_tax_json;
-extern const std::string_view withholding_tax_json;
-extern const std::string_view income_tax_json;
-extern const std::string_view brokerage_fee_json;
-extern const std::string_view stamp_tax_json;
-extern const std::string_view income_tax_deduction_json;
-}  // namespace tavro::registry::data
+#include "registry/builtin.hpp"
 
 namespace tavro::bench {
 
@@ -25,13 +18,13 @@ namespace {
 namespace dom = simdjson::dom;
 
 std::string_view text_of(std::string_view document) {
-  namespace data = tavro::registry::data;
-  if (document == "consumption_tax") return data::consumption_tax_json;
-  if (document == "withholding_tax") return data::withholding_tax_json;
-  if (document == "income_tax") return data::income_tax_json;
-  if (document == "brokerage_fee") return data::brokerage_fee_json;
-  if (document == "stamp_tax") return data::stamp_tax_json;
-  if (document == "income_deductions") return data::income_tax_deduction_json;
+  namespace registry = tavro::registry;
+  if (document == "consumption_tax") return registry::consumption_tax_document().source.text;
+  if (document == "withholding_tax") return registry::withholding_tax_document().source.text;
+  if (document == "income_tax") return registry::income_tax_document().source.text;
+  if (document == "brokerage_fee") return registry::brokerage_fee_document().source.text;
+  if (document == "stamp_tax") return registry::stamp_tax_document().source.text;
+  if (document == "income_deductions") return registry::income_tax_deduction_document().source.text;
   std::abort();
 }
 
