@@ -229,22 +229,103 @@ TEST(IncomeDeductionsEntryTest, TaxableIncomeIsRoundedDownToThousands) {
   }
 }
 
-TEST(IncomeDeductionsEntryTest, TheLawOfTheDate) {
+// The basic deduction by the date's law and the taxpayer's total income, at
+// the bounds of every bracket of the 2025, 2026-2027 and 2028 tables and on
+// both sides of each change of law.
+TEST(IncomeDeductionsEntryTest, TheBasicDeductionOfTheDate) {
   struct Case {
     std::uint16_t year;
     std::uint8_t month;
     std::uint8_t day;
+    std::uint64_t total_income;
     std::uint64_t basic;
   };
-  const Case cases[] = {{2018, 1, 1, 380000}, {2019, 12, 31, 380000}, {2020, 1, 1, 480000}};
+  const Case cases[] = {
+      {2018, 1, 1, 5000000, 380000},
+      {2019, 12, 31, 5000000, 380000},
+      {2020, 1, 1, 5000000, 480000},
+      {2024, 12, 31, 3000000, 480000},
+      {2024, 12, 31, 24000000, 480000},
+      // 2025: 950000 up to 1.32 million, then 880000, 680000, 630000, 580000
+      // and, above 23.5 million, the old fall to 0.
+      {2025, 1, 1, 3000000, 880000},
+      {2025, 6, 1, 3000000, 880000},
+      {2025, 6, 1, 0, 950000},
+      {2025, 6, 1, 1320000, 950000},
+      {2025, 6, 1, 1320001, 880000},
+      {2025, 6, 1, 3360000, 880000},
+      {2025, 6, 1, 3360001, 680000},
+      {2025, 6, 1, 4890000, 680000},
+      {2025, 6, 1, 4890001, 630000},
+      {2025, 6, 1, 6550000, 630000},
+      {2025, 6, 1, 6550001, 580000},
+      {2025, 6, 1, 23500000, 580000},
+      {2025, 6, 1, 23500001, 480000},
+      {2025, 6, 1, 24000000, 480000},
+      {2025, 6, 1, 24000001, 320000},
+      {2025, 6, 1, 24500000, 320000},
+      {2025, 6, 1, 24500001, 160000},
+      {2025, 6, 1, 25000000, 160000},
+      {2025, 12, 31, 25000001, 0},
+      // 2026 and 2027: 1040000 up to 4.89 million, then 670000 and 620000.
+      {2026, 1, 1, 3000000, 1040000},
+      {2026, 6, 1, 3000000, 1040000},
+      {2026, 6, 1, 0, 1040000},
+      {2026, 6, 1, 1320001, 1040000},
+      {2026, 6, 1, 3360001, 1040000},
+      {2026, 6, 1, 4890000, 1040000},
+      {2026, 6, 1, 4890001, 670000},
+      {2026, 6, 1, 6550000, 670000},
+      {2026, 6, 1, 6550001, 620000},
+      {2026, 6, 1, 23500000, 620000},
+      {2026, 6, 1, 23500001, 480000},
+      {2026, 6, 1, 25000001, 0},
+      {2027, 12, 31, 4890000, 1040000},
+      // From 2028: 990000 up to 1.32 million, then 620000.
+      {2028, 1, 1, 1320000, 990000},
+      {2028, 1, 1, 1320001, 620000},
+      {2028, 1, 1, 4890000, 620000},
+      {2030, 6, 1, 23500000, 620000},
+      {2030, 6, 1, 23500001, 480000},
+  };
   for (const auto& c : cases) {
     TavroIncomeDeductionInput input = salaried();
     input.year = c.year;
     input.month = c.month;
     input.day = c.day;
+    input.total_income_amount = c.total_income;
+    const std::string where = std::to_string(c.total_income) + " on " + std::to_string(c.year) + "-" +
+                              std::to_string(c.month) + "-" + std::to_string(c.day);
     Call call;
-    ASSERT_EQ(call.run(input), 0) << c.year << ": " << call.text();
-    EXPECT_EQ(call.result.lines[0].amount, c.basic) << c.year;
+    ASSERT_EQ(call.run(input), 0) << where << ": " << call.text();
+    EXPECT_EQ(call.result.lines[0].amount, c.basic) << where;
+    EXPECT_EQ(call.result.total_deduction_amount, c.basic + 700000) << where;
+  }
+}
+
+// The spouse's income limit moves with the law: 480000 until 2024, 580000 in
+// 2025, 620000 from 2026; the amount for a taxpayer of 5 million stays 380000.
+TEST(IncomeDeductionsEntryTest, TheSpousesIncomeLimitOfTheDate) {
+  struct Case {
+    std::uint16_t year;
+    std::uint64_t spouse_income;
+    std::uint64_t spouse;
+  };
+  const Case cases[] = {
+      {2024, 480000, 380000}, {2024, 480001, 0},      {2025, 580000, 380000}, {2025, 580001, 0},
+      {2025, 600000, 0},      {2026, 600000, 380000}, {2026, 620000, 380000}, {2026, 620001, 0},
+      {2028, 620000, 380000}, {2028, 620001, 0},
+  };
+  for (const auto& c : cases) {
+    TavroIncomeDeductionInput input = salaried();
+    input.year = c.year;
+    input.month = 6;
+    input.has_spouse = 1;
+    input.spouse_total_income_amount = c.spouse_income;
+    input.spouse_is_same_household = 1;
+    Call call;
+    ASSERT_EQ(call.run(input), 0) << c.year << " " << c.spouse_income << ": " << call.text();
+    EXPECT_EQ(call.result.lines[1].amount, c.spouse) << c.year << " " << c.spouse_income;
   }
 }
 

@@ -71,8 +71,14 @@ TEST(IncomeTaxAssessmentEntryTest, ChainsTheDeductionsAndTheIncomeTaxOfTheRounde
       {salaried(1), 3820000, 336500, 7066, 343500, 1},
       // 3456789 before rounding is taxed as 3456000: 691200 − 427500.
       {income(4636789, 0), 3456000, 263700, 0, 263700, 0},
-      // The reconstruction tax follows the date: none after 2037.
-      {dated(2038, 1), 3820000, 336500, 0, 336500, 0},
+      // The deductions follow the date: a basic deduction of 630000 in 2025
+      // and 670000 in 2026 (total income 5000000); 3670000 × 20/100 − 427500
+      // = 306500, with 6436 of reconstruction tax 312936, rounded to 312900.
+      {dated(2025, 1), 3670000, 306500, 6436, 312900, 1},
+      {dated(2026, 1), 3630000, 298500, 6268, 304700, 1},
+      // The reconstruction tax follows the date: none after 2037 (basic
+      // deduction 620000 from 2028).
+      {dated(2038, 1), 3680000, 308500, 0, 308500, 0},
       {dated(2019, 1), 3920000, 356500, 7486, 363900, 1},  // basic deduction 380000 before 2020
   };
   for (const auto& c : cases) {

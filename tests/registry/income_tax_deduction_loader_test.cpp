@@ -38,21 +38,63 @@ std::string builtin() { return std::string(tavro::registry::data::income_tax_ded
 
 constexpr std::optional<std::uint64_t> kOpen = std::nullopt;
 
-// The law as the document must give it: period 1 from 2018-01-01, period 2
-// from 2020-01-01.
+// The law as the document must give it, typed from the law's own tables:
+// period 1 from 2018-01-01, 2 from 2020-01-01, 3 for 2025 (the 2025 reform),
+// 4 for 2026 and 2027 and 5 from 2028 (the 2026 reform). Only the basic
+// deduction and the spouse's income limit change between them.
 IncomeDeductionParams law(int period) {
   IncomeDeductionParams p;
-  if (period == 1) {
-    p.personal.basic.brackets = {{"一律38万円", 0, kOpen, 380000}};
-  } else {
-    p.personal.basic.brackets = {
-        {"2400万円以下", 0, 24000000, 480000},
-        {"2400万円超2450万円以下", 24000001, 24500000, 320000},
-        {"2450万円超2500万円以下", 24500001, 25000000, 160000},
-        {"2500万円超", 25000001, kOpen, 0},
-    };
+  const std::vector<BasicDeductionBracket> from_2350 = {
+      {"2350万円超2400万円以下", 23500001, 24000000, 480000},
+      {"2400万円超2450万円以下", 24000001, 24500000, 320000},
+      {"2450万円超2500万円以下", 24500001, 25000000, 160000},
+      {"2500万円超", 25000001, kOpen, 0},
+  };
+  switch (period) {
+    case 1:
+      p.personal.basic.brackets = {{"一律38万円", 0, kOpen, 380000}};
+      p.personal.spouse.qualifying_spouse_income_max = 380000;
+      break;
+    case 2:
+      p.personal.basic.brackets = {
+          {"2400万円以下", 0, 24000000, 480000},
+          {"2400万円超2450万円以下", 24000001, 24500000, 320000},
+          {"2450万円超2500万円以下", 24500001, 25000000, 160000},
+          {"2500万円超", 25000001, kOpen, 0},
+      };
+      p.personal.spouse.qualifying_spouse_income_max = 480000;
+      break;
+    case 3:
+      p.personal.basic.brackets = {
+          {"132万円以下", 0, 1320000, 950000},
+          {"132万円超336万円以下", 1320001, 3360000, 880000},
+          {"336万円超489万円以下", 3360001, 4890000, 680000},
+          {"489万円超655万円以下", 4890001, 6550000, 630000},
+          {"655万円超2350万円以下", 6550001, 23500000, 580000},
+      };
+      p.personal.spouse.qualifying_spouse_income_max = 580000;
+      break;
+    case 4:
+      p.personal.basic.brackets = {
+          {"132万円以下", 0, 1320000, 1040000},
+          {"132万円超336万円以下", 1320001, 3360000, 1040000},
+          {"336万円超489万円以下", 3360001, 4890000, 1040000},
+          {"489万円超655万円以下", 4890001, 6550000, 670000},
+          {"655万円超2350万円以下", 6550001, 23500000, 620000},
+      };
+      p.personal.spouse.qualifying_spouse_income_max = 620000;
+      break;
+    default:
+      p.personal.basic.brackets = {
+          {"132万円以下", 0, 1320000, 990000},
+          {"132万円超2350万円以下", 1320001, 23500000, 620000},
+      };
+      p.personal.spouse.qualifying_spouse_income_max = 620000;
+      break;
   }
-  p.personal.spouse.qualifying_spouse_income_max = period == 1 ? 380000 : 480000;
+  if (period >= 3) {
+    p.personal.basic.brackets.insert(p.personal.basic.brackets.end(), from_2350.begin(), from_2350.end());
+  }
   p.personal.spouse.taxpayer_income_brackets = {
       {"900万円以下", 0, 9000000, 380000, 480000},
       {"900万円超950万円以下", 9000001, 9500000, 260000, 320000},
@@ -164,8 +206,9 @@ TEST(IncomeTaxDeductionLoader, BuiltInDocumentSelectsThePeriodInForce) {
     int period;
   };
   const Case cases[] = {
-      {{2018, 1, 1}, 1},  {{2019, 12, 31}, 1}, {{2020, 1, 1}, 2},    {{2020, 2, 29}, 2},
-      {{2024, 6, 15}, 2}, {{9999, 12, 31}, 2}, {{65535, 12, 31}, 2},
+      {{2018, 1, 1}, 1},   {{2019, 12, 31}, 1}, {{2020, 1, 1}, 2},   {{2020, 2, 29}, 2},
+      {{2024, 12, 31}, 2}, {{2025, 1, 1}, 3},   {{2025, 12, 31}, 3}, {{2026, 1, 1}, 4},
+      {{2027, 12, 31}, 4}, {{2028, 1, 1}, 5},   {{9999, 12, 31}, 5}, {{65535, 12, 31}, 5},
   };
   for (const auto& c : cases) {
     const auto params = load_income_tax_deduction_params(c.date);
@@ -207,14 +250,19 @@ TEST(IncomeTaxDeductionLoader, BuiltInTextIsTheDocumentAsPublished) {
   ASSERT_NO_FATAL_FAILURE(expect_one_final_newline(tavro::registry::data::income_tax_deduction_json));
   expect_law(builtin(), {2018, 1, 1}, 1, "text twin");
   expect_law(builtin(), {2020, 1, 1}, 2, "text twin");
+  expect_law(builtin(), {2025, 1, 1}, 3, "text twin");
+  expect_law(builtin(), {2026, 1, 1}, 4, "text twin");
+  expect_law(builtin(), {2028, 1, 1}, 5, "text twin");
 }
 
-// Dates in both periods and on both sides of their boundary: the document is
-// checked before any period is selected.
+// Dates in every period and on both sides of the first boundary: the
+// document is checked before any period is selected.
 void expect_for_every_date(const std::vector<TextCase>& cases) {
   registry_test::expect_for_every_date(
       load_income_tax_deduction_params_from_text,
-      {LegalDate{2018, 1, 1}, LegalDate{2019, 12, 31}, LegalDate{2020, 1, 1}, LegalDate{2024, 6, 15}}, cases);
+      {LegalDate{2018, 1, 1}, LegalDate{2019, 12, 31}, LegalDate{2020, 1, 1}, LegalDate{2024, 6, 15},
+       LegalDate{2025, 6, 1}, LegalDate{2026, 6, 1}, LegalDate{2030, 1, 1}},
+      cases);
 }
 
 constexpr std::string_view kFirstUntil = R"("effective_until": "2019-12-31")";
@@ -246,6 +294,16 @@ TEST(IncomeTaxDeductionLoader, PeriodsThatDoNotChainAreReportedForEveryDate) {
       {"an end on a day that does not exist", with_first_until("2019-12-32"), invalid_iso("2019-12-32")},
       // Read as 28 February 2019, whose next day is not the next start.
       {"an end without zero padding", with_first_until("2019-2-28"), gap("2019-2-28", "2020-01-01")},
+      // Every boundary is checked, not only the first.
+      {"the 2020 period left open",
+       edit(builtin(), R"("effective_until": "2024-12-31")", R"("effective_until": null)"),
+       overlap("2025-01-01", "open-ended")},
+      {"a day missing before 2026",
+       edit(builtin(), R"("effective_until": "2025-12-31")", R"("effective_until": "2025-12-30")"),
+       gap("2025-12-30", "2026-01-01")},
+      {"the 2026 period reaching into 2028",
+       edit(builtin(), R"("effective_until": "2027-12-31")", R"("effective_until": "2028-01-01")"),
+       overlap("2028-01-01", "2028-01-01")},
       // The periods are checked before the denominators.
       {"a gap and a zero denominator", edit(zero, kFirstUntil, R"("effective_until": "2019-12-30")"),
        gap("2019-12-30", "2020-01-01")},
@@ -256,12 +314,25 @@ TEST(IncomeTaxDeductionLoader, PeriodsThatDoNotChainAreReportedForEveryDate) {
   });
 }
 
+// The built-in document cut down to its first two periods, the second left
+// open-ended, so that one boundary alone decides whether the periods chain.
+std::string first_two_periods() {
+  const std::string text = builtin();
+  const std::size_t third = text.find(",\n    {\n      \"effective_from\": \"2025-01-01\"");
+  const std::size_t end = text.rfind("\n  ]\n}");
+  EXPECT_NE(third, std::string::npos);
+  EXPECT_NE(end, std::string::npos);
+  return edit(text.substr(0, third) + text.substr(end), R"("effective_until": "2024-12-31")",
+              R"("effective_until": null)");
+}
+
 // A document whose first period runs from 0000-01-01 to `until` and whose
-// second starts at `next_start`, so that an end is read whenever it sorts
-// below the next start.
+// second (and last) starts at `next_start`, so that an end is read whenever it
+// sorts below the next start.
 std::string chained(std::string_view until, std::string_view next_start) {
   return edit(
-      edit(with_first_until(until), R"("effective_from": "2018-01-01")", R"("effective_from": "0000-01-01")"),
+      edit(edit(first_two_periods(), kFirstUntil, R"("effective_until": ")" + std::string(until) + "\""),
+           R"("effective_from": "2018-01-01")", R"("effective_from": "0000-01-01")"),
       R"("effective_from": "2020-01-01")", R"("effective_from": ")" + std::string(next_start) + "\"");
 }
 
@@ -335,15 +406,15 @@ TEST(IncomeTaxDeductionLoader, PeriodEndsAreReadByTheDocumentsOwnReader) {
 
 TEST(IncomeTaxDeductionLoader, TheLastPeriodsEndIsOnlyComparedAsText) {
   const std::string text =
-      edit(builtin(), R"("effective_until": null)", R"("effective_until": "2020-13-45")");
-  expect_law(text, {2020, 1, 1}, 2, "end 2020-13-45");
-  expect_law(text, {2020, 12, 31}, 2, "end 2020-13-45");
-  EXPECT_EQ(failure(load_income_tax_deduction_params_from_text(text, {2021, 1, 1})),
-            out_of_range("2021-01-01"));
+      edit(builtin(), R"("effective_until": null)", R"("effective_until": "2028-13-45")");
+  expect_law(text, {2028, 1, 1}, 5, "end 2028-13-45");
+  expect_law(text, {2028, 12, 31}, 5, "end 2028-13-45");
+  EXPECT_EQ(failure(load_income_tax_deduction_params_from_text(text, {2029, 1, 1})),
+            out_of_range("2029-01-01"));
 
   const std::string garbage =
       edit(builtin(), R"("effective_until": null)", R"("effective_until": "garbage")");
-  expect_law(garbage, {2024, 6, 15}, 2, "end garbage");
+  expect_law(garbage, {2030, 6, 15}, 5, "end garbage");
 }
 
 TEST(IncomeTaxDeductionLoader, ZeroDenominatorIsReportedWithItsPathForEveryDate) {
@@ -367,13 +438,17 @@ TEST(IncomeTaxDeductionLoader, ZeroDenominatorIsReportedWithItsPathForEveryDate)
        zero_path("history[1]/expense/life_insurance/new_contract_brackets[3]/rate.denom")},
       {"an earlier period before a later one", zero_at(zero_at(builtin(), 5, 100, 1), 0, 1, 1),
        zero_path("history[0]/expense/life_insurance/old_contract_brackets[3]/rate.denom")},
+      {"the medical rate of the last period", zero_at(builtin(), 5, 100, 4),
+       zero_path("history[4]/expense/medical/income_threshold_rate.denom")},
+      {"the last old-contract bracket of the 2026 period", zero_at(builtin(), 0, 1, 7),
+       zero_path("history[3]/expense/life_insurance/old_contract_brackets[3]/rate.denom")},
       {"the path starts with the document's own domain",
        edit(zero_at(builtin(), 1, 4, 3), R"("domain": "income_tax_deduction")", R"("domain": "kojo")"),
        zero_denominator("kojo/history[1]/expense/life_insurance/old_contract_brackets[2]/rate.denom")},
   });
 }
 
-// The built-in document with its two periods in the other order.
+// The built-in document with its first period moved to the end.
 std::string swapped() {
   const std::string text = builtin();
   const std::size_t first = text.find("    {\n      \"effective_from\": \"2018-01-01\"");
@@ -453,10 +528,13 @@ TEST(IncomeTaxDeductionLoader, UnreadKeysMayTakeAnyShapeAndOptionalBoundsMayBeLe
        edit_all(
            builtin(), R"("social_insurance": {})",
            R"("social_insurance": { "rate": { "numer": 1, "denom": 0 }, "cap": -5, "cap": "x", "n": [null] })")},
-      {"no status", edit(edit(builtin(), R"("status": "superseded",)", ""), R"("status": "active",)", "")},
+      {"no status",
+       edit_all(edit_all(builtin(), R"("status": "superseded",)", ""), R"("status": "active",)", "")},
       {"status of another shape", edit(builtin(), R"("status": "active")", R"("status": {"active": [1.5]})")},
-      {"no citation",
-       edit(edit(builtin(), citation("平成29年法律第4号"), ""), citation("平成30年法律第7号"), "")},
+      {"no citation", edit_all(edit(edit(edit(builtin(), citation("平成29年法律第4号"), ""),
+                                         citation("平成30年法律第7号"), ""),
+                                    citation("令和7年法律第13号"), ""),
+                               citation("令和8年法律第12号"), "")},
       {"citation of another shape", edit_all(builtin(), R"("article": 86)", R"("article": -86.5)")},
       {"open bounds left out", edit_all(edit_all(edit_all(builtin(), R"(
                 "income_to_inclusive": null,)",
@@ -471,6 +549,9 @@ TEST(IncomeTaxDeductionLoader, UnreadKeysMayTakeAnyShapeAndOptionalBoundsMayBeLe
   for (const auto& [label, text] : texts) {
     expect_law(text, {2019, 12, 31}, 1, label);
     expect_law(text, {2020, 1, 1}, 2, label);
+    expect_law(text, {2025, 1, 1}, 3, label);
+    expect_law(text, {2027, 12, 31}, 4, label);
+    expect_law(text, {2028, 1, 1}, 5, label);
   }
 }
 
