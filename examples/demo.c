@@ -201,5 +201,28 @@ int main(void) {
     input.year = 2017;
     income_tax_assessment("Before the deductions' law (an error)", &input, 1);
   }
+  {
+    /* The year-end adjustment of 2026: the basic deduction of the 2026 law
+       (1,040,000 yen up to 4,890,000 of total income) and a spouse with
+       600,000 yen of total income, within the limit of 620,000 that applies
+       from 2026. */
+    TavroIncomeDeductionInput input;
+    memset(&input, 0, sizeof input);
+    input.total_income_amount = 3000000;
+    input.year = 2026;
+    input.month = 12;
+    input.day = 1;
+    input.social_insurance_paid_amount = 450000;
+    input.has_spouse = 1;
+    input.spouse_total_income_amount = 600000;
+    input.spouse_is_same_household = 1;
+    income_tax_assessment("Income tax assessment of 2026: the raised basic deduction, a spouse with 600,000",
+                          &input, 1);
+    input.year = 2025;
+    income_tax_assessment(
+        "The same taxpayer in 2025: basic deduction 880,000; a spouse above 580,000 is "
+        "outside 配偶者控除 (配偶者特別控除 is not computed)",
+        &input, 1);
+  }
   return 0;
 }

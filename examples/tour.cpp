@@ -9,11 +9,13 @@
 namespace {
 
 constexpr tavro::Date kDate{2024, 4, 1};
+// The year-end adjustment of 2026, under the basic deduction of that year.
+constexpr tavro::Date kAssessmentDate{2026, 12, 1};
 
 bool assessment() {
   tavro::IncomeDeductionInput taxpayer;
   taxpayer.total_income_amount = 6000000;  // 総所得金額等
-  taxpayer.date = kDate;
+  taxpayer.date = kAssessmentDate;
   taxpayer.spouse = tavro::Spouse{.total_income_amount = 0, .is_same_household = true};
   taxpayer.dependents.specific_count = 1;
   taxpayer.social_insurance_paid_amount = 850000;
@@ -24,7 +26,7 @@ bool assessment() {
     std::printf("  %s\n", result.error().message.c_str());
     return false;
   }
-  std::printf("所得税の計算  total income %llu yen on 2024-04-01\n",
+  std::printf("所得税の計算  total income %llu yen on 2026-12-01\n",
               static_cast<unsigned long long>(result->total_income_amount));
   for (const auto& line : result->deduction_lines) {
     std::printf("  %10llu  %s\n", static_cast<unsigned long long>(line.amount), line.label.c_str());

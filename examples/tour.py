@@ -12,12 +12,14 @@ import sys
 import tavro
 
 DATE = datetime.date(2024, 4, 1)
+# The year-end adjustment of 2026, under the basic deduction of that year.
+ASSESSMENT_DATE = datetime.date(2026, 12, 1)
 
 
 def assessment() -> None:
     result = tavro.income_tax_assessment(
         total_income_amount=6_000_000,  # 総所得金額等
-        date=DATE,
+        date=ASSESSMENT_DATE,
         apply_reconstruction_tax=True,
         spouse=tavro.Spouse(total_income_amount=0, is_same_household=True),
         dependent_specific_count=1,
@@ -25,7 +27,7 @@ def assessment() -> None:
         medical=tavro.Medical(paid_amount=180_000, reimbursed_amount=30_000),
         donation_amount=30_000,
     )
-    print(f"所得税の計算  total income {result.total_income_amount} yen on {DATE}")
+    print(f"所得税の計算  total income {result.total_income_amount} yen on {ASSESSMENT_DATE}")
     for line in result.deduction_lines:
         print(f"  {line.amount:>10}  {line.label}")
     print(f"  taxable income {result.taxable_income_amount} yen (rounded {result.rounded_taxable_income_amount})")

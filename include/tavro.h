@@ -335,7 +335,11 @@ typedef struct TavroIncomeDeductionResult {
 /*
  * The income deductions of a taxpayer on the input's date (from 2018-01-01):
  * basic, spouse, dependents, social insurance, medical expenses, life
- * insurance premiums and donations, with the law of 2018-2019 or of 2020 on.
+ * insurance premiums and donations, with the law of the date's year:
+ * 2018-2019, 2020-2024, 2025, 2026-2027 or 2028 on. The taxpayer is a
+ * resident (居住者): from 2025 the basic deduction includes the additions by
+ * total income of 租税特別措置法41条の16の2, which the law grants residents
+ * only, so the amounts are not a non-resident's.
  * Every line is reported, 0 where a deduction does not apply. The taxable
  * income is the total income less the deductions (never below 0), and also
  * rounded down to 1,000 yen: the amount the income tax is computed on.
