@@ -7,14 +7,6 @@
 
 namespace tavro::registry {
 
-std::optional<std::string> standard_next_day_text(std::string_view end) {
-  const auto date = core::LegalDate::from_date_str(end);
-  if (!date) {
-    return std::nullopt;
-  }
-  return date->next_day().to_date_str();
-}
-
 namespace {
 
 // std::string_view orders byte-wise on unsigned values, a prefix first.

@@ -16,17 +16,26 @@
 namespace tavro::registry {
 
 // How the end of an earlier period is read when a later period starts after
-// it: the text of the day after it, or absent when the end is no date. By
-// default the end is read with LegalDate::from_date_str and an unreadable end
-// is an InvalidDateFormat; a document with its own date reader passes both.
+// it: the text of the day after it, or absent when the end is no date, and
+// the error of an end that is none. By default the end is read in the fixed
+// form of a LegalDate's text and an unreadable end is an InvalidDateFormat.
 struct EndDateReading {
   std::optional<std::string> (*next_day_text)(std::string_view end);
   core::TavroError (*unreadable)(std::string_view domain, std::string_view end);
 };
 
-[[nodiscard]] std::optional<std::string> standard_next_day_text(std::string_view end);
+// The text of the day after `end` read in `form` (core::read_date_text).
+template <core::DateTextForm form>
+[[nodiscard]] std::optional<std::string> next_day_text(std::string_view end) {
+  const auto date = core::read_date_text(end, form);
+  if (!date) {
+    return std::nullopt;
+  }
+  return core::next_day_text(*date);
+}
 
-inline constexpr EndDateReading kStandardEndDate{&standard_next_day_text, &invalid_date_format};
+inline constexpr EndDateReading kStandardEndDate{&next_day_text<core::DateTextForm::Fixed>,
+                                                 &invalid_date_format};
 
 // The periods must follow each other without gap or overlap once ordered by
 // their start texts (a stable, byte-wise order). Each neighbouring pair is

@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
 namespace tavro::core {
 
 bool is_leap_year(std::uint32_t year) noexcept {
@@ -73,50 +77,112 @@ std::string LegalDate::to_date_str() const {
 
 namespace {
 
-// One field of a date text: all ASCII digits, or a plus sign followed by
-// ASCII digits.
-std::optional<unsigned> read_field(std::string_view field) {
-  if (field.front() == '+') {
+// One field of a date text: ASCII digits, as many as written, with at most
+// one plus sign in front, and a value that fits in 32 bits.
+std::optional<std::uint32_t> read_field(std::string_view field) noexcept {
+  if (!field.empty() && field.front() == '+') {
     field.remove_prefix(1);
   }
-  unsigned value = 0;
+  if (field.empty()) {
+    return std::nullopt;
+  }
+  std::uint32_t value = 0;
   for (const char c : field) {
     if (c < '0' || c > '9') {
       return std::nullopt;
     }
-    value = value * 10 + static_cast<unsigned>(c - '0');
+    if (__builtin_mul_overflow(value, 10U, &value) ||
+        __builtin_add_overflow(value, static_cast<std::uint32_t>(c - '0'), &value)) {
+      return std::nullopt;
+    }
   }
   return value;
 }
 
+// The calendar's next-day rule, on fields as wide as the caller keeps them.
+template <class Year, class Field>
+void advance_one_day(Year& year, Field& month, Field& day) noexcept {
+  if (day < days_in_month(static_cast<std::uint32_t>(year), static_cast<std::uint8_t>(month))) {
+    ++day;
+  } else if (month < 12) {
+    ++month;
+    day = 1;
+  } else {
+    ++year;
+    month = 1;
+    day = 1;
+  }
+}
+
 }  // namespace
 
+std::optional<CalendarDate> read_date_text(std::string_view text, DateTextForm form) noexcept {
+  std::size_t first = 4;
+  std::size_t second = 7;
+  if (form == DateTextForm::Fixed) {
+    if (text.size() != 10 || text[first] != '-' || text[second] != '-') {
+      return std::nullopt;
+    }
+  } else {
+    first = text.find('-');
+    second = first == std::string_view::npos ? first : text.find('-', first + 1);
+    if (second == std::string_view::npos || text.find('-', second + 1) != std::string_view::npos) {
+      return std::nullopt;
+    }
+  }
+  const auto year = read_field(text.substr(0, first));
+  const auto month = read_field(text.substr(first + 1, second - first - 1));
+  const auto day = read_field(text.substr(second + 1));
+  if (!year || !month || !day || *month < 1 || *month > 12) {
+    return std::nullopt;
+  }
+  if (form == DateTextForm::Fixed && *year < 1) {
+    return std::nullopt;
+  }
+  const auto month8 = static_cast<std::uint8_t>(*month);
+  if (*day < 1 || *day > days_in_month(*year, month8)) {
+    return std::nullopt;
+  }
+  return CalendarDate{*year, month8, static_cast<std::uint8_t>(*day)};
+}
+
 std::optional<LegalDate> LegalDate::from_date_str(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+  const auto date = read_date_text(text, DateTextForm::Fixed);
+  if (!date) {
     return std::nullopt;
   }
-  const auto year = read_field(text.substr(0, 4));
-  const auto month = read_field(text.substr(5, 2));
-  const auto day = read_field(text.substr(8, 2));
-  if (!year || !month || !day) {
-    return std::nullopt;
-  }
-  if (*year < 1 || *month < 1 || *month > 12 || *day < 1 ||
-      *day > days_in_month(*year, static_cast<std::uint8_t>(*month))) {
-    return std::nullopt;
-  }
-  return LegalDate{static_cast<std::uint16_t>(*year), static_cast<std::uint8_t>(*month),
-                   static_cast<std::uint8_t>(*day)};
+  // A fixed four-digit year fits.
+  return LegalDate{static_cast<std::uint16_t>(date->year), date->month, date->day};
 }
 
 LegalDate LegalDate::next_day() const {
-  if (day < days_in_month(year, month)) {
-    return LegalDate{year, month, static_cast<std::uint8_t>(day + 1)};
-  }
-  if (month < 12) {
-    return LegalDate{year, static_cast<std::uint8_t>(month + 1), 1};
-  }
-  return LegalDate{static_cast<std::uint16_t>(year + 1), 1, 1};
+  LegalDate next = *this;
+  advance_one_day(next.year, next.month, next.day);
+  return next;
+}
+
+std::string next_day_text(const CalendarDate& date) {
+  std::uint64_t year = date.year;
+  unsigned month = date.month;
+  unsigned day = date.day;
+  advance_one_day(year, month, day);
+  // Written directly: a period check does this on every call.
+  char text[20 + 6];
+  char* at = text;
+  const auto zero_padded = [&at](std::uint64_t value, std::size_t width) {
+    char digits[20];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+    for (auto length = static_cast<std::size_t>(written.ptr - digits); length < width; ++length) {
+      *at++ = '0';
+    }
+    at = std::copy(digits, written.ptr, at);
+  };
+  zero_padded(year, 4);
+  *at++ = '-';
+  zero_padded(month, 2);
+  *at++ = '-';
+  zero_padded(day, 2);
+  return std::string(text, at);
 }
 
 }  // namespace tavro::core

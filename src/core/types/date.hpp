@@ -39,6 +39,36 @@ struct LegalDate {
 [[nodiscard]] bool is_leap_year(std::uint32_t year) noexcept;
 [[nodiscard]] std::uint8_t days_in_month(std::uint32_t year, std::uint8_t month) noexcept;
 
+// A calendar date read from a text. Its year is wider than a LegalDate's, so
+// that a document's date is never cut down into another one.
+struct CalendarDate {
+  std::uint32_t year = 0;
+  std::uint8_t month = 0;
+  std::uint8_t day = 0;
+
+  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+};
+
+// How a date text may be written. Both forms are year-month-day with a
+// hyphen between the fields, each field digits with at most one plus sign in
+// front, and both need a real month and a real day of that month.
+enum class DateTextForm : std::uint8_t {
+  // Exactly YYYY-MM-DD (the plus sign, where given, takes the place of the
+  // first digit) and a year from 1: what from_date_str reads.
+  Fixed,
+  // Split at every hyphen into exactly three fields of any number of digits,
+  // each an unsigned 32-bit number; year 0 is a year like any other.
+  Wide,
+};
+
+// The one reader of date texts: absent for a text that is not a date of
+// `form`.
+[[nodiscard]] std::optional<CalendarDate> read_date_text(std::string_view text, DateTextForm form) noexcept;
+
+// The text of the day after `date`, written as to_date_str writes a date. The
+// year is carried whole: the day after 4294967295-12-31 is 4294967296-01-01.
+[[nodiscard]] std::string next_day_text(const CalendarDate& date);
+
 // Longest text to_date_str() can produce: a five-digit year, a month and a day
 // of up to three digits each (an invalid date is printed as supplied), and the
 // two hyphens.

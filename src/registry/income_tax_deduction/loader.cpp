@@ -2,11 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <charconv>
-#include <cstdint>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,108 +18,15 @@ namespace {
 
 namespace schema = income_tax_deduction;
 
-// The end of a period as this document's reader takes it: wider than a
-// LegalDate, so that no year is cut down to one that could chain by accident.
-struct EndDate {
-  std::uint32_t year = 0;
-  std::uint8_t month = 0;
-  std::uint8_t day = 0;
-};
-
-// One piece of an end date: ASCII digits, as many as written (leading zeros
-// included), with at most one plus sign in front, and a value that fits in
-// 32 bits.
-std::optional<std::uint32_t> read_piece(std::string_view piece) {
-  if (!piece.empty() && piece.front() == '+') {
-    piece.remove_prefix(1);
-  }
-  if (piece.empty()) {
-    return std::nullopt;
-  }
-  std::uint32_t value = 0;
-  for (const char c : piece) {
-    if (c < '0' || c > '9') {
-      return std::nullopt;
-    }
-    if (__builtin_mul_overflow(value, 10U, &value) ||
-        __builtin_add_overflow(value, static_cast<std::uint32_t>(c - '0'), &value)) {
-      return std::nullopt;
-    }
-  }
-  return value;
-}
-
-// year-month-day split at every hyphen into exactly three pieces; the month
-// must be 1 to 12 and the day a day of that month in that year. Year 0 is a
-// year like any other (a leap year, by the Gregorian rule).
-std::optional<EndDate> read_end_date(std::string_view text) {
-  const std::size_t first = text.find('-');
-  if (first == std::string_view::npos) {
-    return std::nullopt;
-  }
-  const std::size_t second = text.find('-', first + 1);
-  if (second == std::string_view::npos || text.find('-', second + 1) != std::string_view::npos) {
-    return std::nullopt;
-  }
-  const auto year = read_piece(text.substr(0, first));
-  const auto month = read_piece(text.substr(first + 1, second - first - 1));
-  const auto day = read_piece(text.substr(second + 1));
-  if (!year || !month || !day || *month < 1 || *month > 12) {
-    return std::nullopt;
-  }
-  const auto month8 = static_cast<std::uint8_t>(*month);
-  if (*day < 1 || *day > core::days_in_month(*year, month8)) {
-    return std::nullopt;
-  }
-  return EndDate{*year, month8, static_cast<std::uint8_t>(*day)};
-}
-
-// The day after the end, written as LegalDate::to_date_str writes a date. The
-// year is carried at 64 bits: the day after 4294967295-12-31 is
-// 4294967296-01-01, not a year that wrapped to 0.
-std::optional<std::string> next_day_text(std::string_view end) {
-  const auto date = read_end_date(end);
-  if (!date) {
-    return std::nullopt;
-  }
-  std::uint64_t year = date->year;
-  unsigned month = date->month;
-  unsigned day = date->day;
-  if (day < core::days_in_month(date->year, date->month)) {
-    ++day;
-  } else if (month < 12) {
-    ++month;
-    day = 1;
-  } else {
-    ++year;
-    month = 1;
-    day = 1;
-  }
-  // Written directly, as a period check does on every call.
-  char text[20 + 6];
-  char* at = text;
-  auto zero_padded = [&at](std::uint64_t value, std::size_t width) {
-    char digits[20];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
-    for (auto length = static_cast<std::size_t>(written.ptr - digits); length < width; ++length) {
-      *at++ = '0';
-    }
-    at = std::copy(digits, written.ptr, at);
-  };
-  zero_padded(year, 4);
-  *at++ = '-';
-  zero_padded(month, 2);
-  *at++ = '-';
-  zero_padded(day, 2);
-  return std::string(text, at);
-}
-
+// The end of a period is read in the wide form (any number of digits,
+// 32-bit fields, year 0 accepted), so that no year is cut down to one that
+// could chain by accident; an unreadable end is a ParseError of its own.
 core::TavroError unreadable_end(std::string_view /*domain*/, std::string_view end) {
   return parse_error(fmt::format("{}/effective_until", income_tax_deduction_document().path),
                      fmt::format("invalid ISO date: {}", end));
 }
 
-constexpr EndDateReading kEndDate{&next_day_text, &unreadable_end};
+constexpr EndDateReading kEndDate{&next_day_text<core::DateTextForm::Wide>, &unreadable_end};
 
 // The first zero denominator, period by period in document order: the
 // medical threshold rate, the donation cap rate, then the new-contract and

@@ -19,7 +19,9 @@ namespace tavro::registry {
 
 namespace {
 
-bool is_date(std::string_view text) { return core::LegalDate::from_date_str(text).has_value(); }
+bool is_date(std::string_view text) {
+  return core::read_date_text(text, core::DateTextForm::Fixed).has_value();
+}
 
 // Each period in document order: its two date texts, then its tiers'
 // denominators. A zero denominator is named by the tier's label, not by its
