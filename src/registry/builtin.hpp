@@ -11,6 +11,10 @@ namespace tavro::registry {
 struct BuiltinDocument {
   std::string_view path;
   json::Source source;
+
+  // The same document with `text` in place of its built-in text, as a
+  // loader's text twin reads it (tests of edited documents, fuzzing).
+  [[nodiscard]] BuiltinDocument with_text(std::string_view text) const { return {path, {text, false}}; }
 };
 
 namespace data {

@@ -1,0 +1,156 @@
+#pragma once
+
+// The one road from a date to the law parameters in force on it. A loader is
+// its document's schema, its rules and its conversion, declared together:
+//
+//   struct Loading {
+//     using Schema = LawDocument<HistoryEntry>;  // read as json/schema.hpp reads
+//     using Params = core::SomeParams;           // what the loader answers
+//     static constexpr LoadRules rules{...};
+//
+//     // With a sweep: the path of the first zero denominator of period i.
+//     std::optional<std::string> zero_denominator(const Schema&, std::size_t i) const;
+//     // The period in force as the calculation reads it; without a sweep
+//     // this is also where the period is checked, so it may fail.
+//     Params or core::Result<Params> convert(const HistoryEntry&) const;
+//     // With Uncovered::LoaderAnswers: the answer for a date no period covers.
+//     Params uncovered() const;
+//   };
+//
+// load_document runs these steps in this order; the first fault ends it:
+//   1. the date is validated (LegalDate::validate), before anything is read;
+//   2. the document is parsed and read into its schema (a ParseError naming
+//      the document);
+//   3. the sweep, where the rules place it before the period checks: every
+//      period in document order, its start and end read as dates first where
+//      the rules say so (InvalidDateFormat), then its zero denominators;
+//   4. the period checks every document shares (period.hpp), each end that
+//      needs reading read by the rules' end-date reader;
+//   5. the sweep, where the rules place it after the period checks;
+//   6. the first period in document order that covers the date's text; none
+//      is a DateOutOfRange, or the loader's own answer where the rules say so;
+//   7. the conversion of that period.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "core/error.hpp"
+#include "core/types/date.hpp"
+#include "registry/builtin.hpp"
+#include "registry/errors.hpp"
+#include "registry/json/document.hpp"
+#include "registry/period.hpp"
+
+namespace tavro::registry {
+
+// Which periods a document's own checks (its zero denominators) read, and
+// when.
+enum class Sweep : std::uint8_t {
+  // Only the period in force, as its conversion checks it: faults of the
+  // other periods never show.
+  None,
+  // Every period, in document order, before the period checks.
+  BeforePeriodChecks,
+  // Every period, in document order, after the period checks.
+  AfterPeriodChecks,
+};
+
+// Whether the start and end texts of every period are read as dates. Where
+// they are not, they are only compared as texts, and an end is read only
+// where the period checks need the day after it.
+enum class DateTexts : std::uint8_t {
+  OnlyCompared,
+  // Each period's start, then its end, in the fixed form of a LegalDate's
+  // text, at the head of its step of the sweep.
+  ReadInSweep,
+};
+
+// What a date that no period covers gives.
+enum class Uncovered : std::uint8_t {
+  DateOutOfRange,
+  // The loader's own answer (no consumption tax before there was one).
+  LoaderAnswers,
+};
+
+// The rules in which documents differ; everything else is the same for all.
+struct LoadRules {
+  Sweep sweep = Sweep::None;
+  DateTexts date_texts = DateTexts::OnlyCompared;
+  EndDateReading end_dates = kStandardEndDate;
+  Uncovered uncovered = Uncovered::DateOutOfRange;
+};
+
+namespace detail {
+
+template <class Loading>
+[[nodiscard]] core::Result<void> sweep(const typename Loading::Schema& document, const Loading& loading) {
+  for (std::size_t i = 0; i < document.history.size(); ++i) {
+    if constexpr (Loading::rules.date_texts == DateTexts::ReadInSweep) {
+      const PeriodDates& period = document.history[i];
+      if (!core::read_date_text(period.effective_from, core::DateTextForm::Fixed)) {
+        return core::fail(invalid_date_format(document.domain, period.effective_from));
+      }
+      if (period.effective_until &&
+          !core::read_date_text(*period.effective_until, core::DateTextForm::Fixed)) {
+        return core::fail(invalid_date_format(document.domain, *period.effective_until));
+      }
+    }
+    if (auto path = loading.zero_denominator(document, i)) {
+      return core::fail(zero_denominator(std::move(*path)));
+    }
+  }
+  return {};
+}
+
+}  // namespace detail
+
+// The parameters in force on `date` from `document`, by `loading`'s rules.
+template <class Loading>
+[[nodiscard]] core::Result<typename Loading::Params> load_document(core::LegalDate date,
+                                                                   const BuiltinDocument& document,
+                                                                   const Loading& loading) {
+  constexpr LoadRules rules = Loading::rules;
+  static_assert(rules.date_texts == DateTexts::OnlyCompared || rules.sweep != Sweep::None,
+                "date texts are read in the sweep");
+
+  if (auto valid = date.validate(); !valid) {
+    return core::fail(std::move(valid));
+  }
+  json::Parser parser;
+  auto read = json::read_document<typename Loading::Schema>(parser, document.source, document.path);
+  if (!read) {
+    return core::fail(std::move(read));
+  }
+  const auto& schema = *read;
+  const PeriodList periods(schema.history);
+
+  if constexpr (rules.sweep == Sweep::BeforePeriodChecks) {
+    if (auto swept = detail::sweep(schema, loading); !swept) {
+      return core::fail(std::move(swept));
+    }
+  }
+  if (auto checked = check_periods(schema.domain, periods.view(), rules.end_dates); !checked) {
+    return core::fail(std::move(checked));
+  }
+  if constexpr (rules.sweep == Sweep::AfterPeriodChecks) {
+    if (auto swept = detail::sweep(schema, loading); !swept) {
+      return core::fail(std::move(swept));
+    }
+  }
+
+  const DateText date_text(date);
+  const auto selected = select_period(periods.view(), date_text.view());
+  if (!selected) {
+    if constexpr (rules.uncovered == Uncovered::LoaderAnswers) {
+      return loading.uncovered();
+    } else {
+      return core::fail(date_out_of_range(date_text.view()));
+    }
+  }
+  return loading.convert(schema.history[*selected]);
+}
+
+}  // namespace tavro::registry
