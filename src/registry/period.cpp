@@ -77,26 +77,4 @@ std::optional<std::size_t> select_period(std::span<const PeriodDates* const> per
   return std::nullopt;
 }
 
-core::Result<std::optional<std::size_t>> check_and_find_period(std::string_view domain,
-                                                               std::span<const PeriodDates* const> periods,
-                                                               core::LegalDate date) {
-  if (auto checked = check_periods(domain, periods); !checked) {
-    return core::fail(std::move(checked));
-  }
-  return select_period(periods, DateText(date).view());
-}
-
-core::Result<std::size_t> check_and_select_period(std::string_view domain,
-                                                  std::span<const PeriodDates* const> periods,
-                                                  core::LegalDate date) {
-  auto found = check_and_find_period(domain, periods, date);
-  if (!found) {
-    return core::fail(std::move(found));
-  }
-  if (!*found) {
-    return core::fail(date_out_of_range(DateText(date).view()));
-  }
-  return **found;
-}
-
 }  // namespace tavro::registry

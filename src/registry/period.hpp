@@ -92,31 +92,6 @@ class PeriodList {
   std::span<const PeriodDates* const> view_;
 };
 
-// The period of a document in force on `date` (already validated), as every
-// loader finds it once its own checks have passed: first the shared checks of
-// the periods (check_periods), then the first period in document order that
-// covers the date's text (select_period). Absent where none covers it.
-[[nodiscard]] core::Result<std::optional<std::size_t>> check_and_find_period(
-    std::string_view domain, std::span<const PeriodDates* const> periods, core::LegalDate date);
-
-template <class HistoryEntry>
-[[nodiscard]] core::Result<std::optional<std::size_t>> check_and_find_period(
-    const LawDocument<HistoryEntry>& document, core::LegalDate date) {
-  return check_and_find_period(document.domain, PeriodList(document.history).view(), date);
-}
-
-// The same, where a date no period covers is a DateOutOfRange input error
-// naming the date's text.
-[[nodiscard]] core::Result<std::size_t> check_and_select_period(std::string_view domain,
-                                                                std::span<const PeriodDates* const> periods,
-                                                                core::LegalDate date);
-
-template <class HistoryEntry>
-[[nodiscard]] core::Result<std::size_t> check_and_select_period(const LawDocument<HistoryEntry>& document,
-                                                                core::LegalDate date) {
-  return check_and_select_period(document.domain, PeriodList(document.history).view(), date);
-}
-
 // The date's text as periods are compared with it.
 class DateText {
  public:

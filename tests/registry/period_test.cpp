@@ -15,14 +15,10 @@
 
 namespace {
 
-using tavro::core::LegalDate;
 using tavro::core::RegistryError;
 using tavro::core::TavroError;
-using tavro::registry::check_and_find_period;
-using tavro::registry::check_and_select_period;
 using tavro::registry::check_periods;
 using tavro::registry::EndDateReading;
-using tavro::registry::LawDocument;
 using tavro::registry::period_dates;
 using tavro::registry::PeriodDates;
 using tavro::registry::select_period;
@@ -265,44 +261,6 @@ TEST(SelectPeriod, TakesTheFirstCoveringPeriodInDocumentOrder) {
     EXPECT_EQ(select_period(list, date), expected) << date;
   }
   EXPECT_EQ(select_period({}, "2020-01-01"), std::nullopt);
-}
-
-// What a loader gets for a date: the fault of the periods whatever the date,
-// else the first covering period in document order, else none (the loader
-// decides) or a DateOutOfRange naming the date's text.
-TEST(PeriodInForce, ChecksThePeriodsThenSelectsByDate) {
-  const LawDocument<PeriodDates> sound{"consumption_tax",
-                                       {{"2019-10-01", kOpen}, {"1989-04-01", "2019-09-30"}}};
-  const LawDocument<PeriodDates> gapped{"consumption_tax",
-                                        {{"2019-10-02", kOpen}, {"1989-04-01", "2019-09-30"}}};
-  const auto found = [](const LawDocument<PeriodDates>& document, LegalDate date) {
-    const auto in_force = check_and_find_period(document, date);
-    return !in_force   ? in_force.error().render()
-           : *in_force ? std::to_string(**in_force)
-                       : std::string("none");
-  };
-  const auto selected = [](const LawDocument<PeriodDates>& document, LegalDate date) {
-    const auto in_force = check_and_select_period(document, date);
-    return in_force ? std::to_string(*in_force) : in_force.error().render();
-  };
-  struct Case {
-    LegalDate date;
-    std::string found;
-    std::string selected;
-  };
-  const std::vector<Case> cases = {
-      {{2019, 10, 1}, "0", "0"},
-      {{2019, 9, 30}, "1", "1"},
-      {{1989, 3, 31}, "none", "指定した日付は法令の適用期間外です: date=1989-03-31"},
-      {{10000, 1, 1}, "none", "指定した日付は法令の適用期間外です: date=10000-01-01"},
-  };
-  for (const auto& c : cases) {
-    const std::string date = c.date.to_date_str();
-    EXPECT_EQ(found(sound, c.date), c.found) << date;
-    EXPECT_EQ(selected(sound, c.date), c.selected) << date;
-    EXPECT_EQ(found(gapped, c.date), gap("2019-09-30", "2019-10-02")) << date;
-    EXPECT_EQ(selected(gapped, c.date), gap("2019-09-30", "2019-10-02")) << date;
-  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,8 +10,7 @@
 #include "registry/builtin.hpp"
 #include "registry/errors.hpp"
 #include "registry/income_tax_deduction/schema.hpp"
-#include "registry/json/document.hpp"
-#include "registry/period.hpp"
+#include "registry/load_document.hpp"
 
 namespace tavro::registry {
 
@@ -28,34 +28,7 @@ core::TavroError unreadable_end(std::string_view /*domain*/, std::string_view en
 
 constexpr EndDateReading kEndDate{&next_day_text<core::DateTextForm::Wide>, &unreadable_end};
 
-// The first zero denominator, period by period in document order: the
-// medical threshold rate, the donation cap rate, then the new-contract and
-// the old-contract life insurance brackets in list order.
-std::optional<std::string> first_zero_denominator(const schema::IncomeTaxDeductionRegistry& document) {
-  const auto& history = document.history;
-  for (std::size_t i = 0; i < history.size(); ++i) {
-    const auto& expense = history[i].params.expense;
-    if (expense.medical.income_threshold_rate.denom == 0) {
-      return fmt::format("{}/history[{}]/expense/medical/income_threshold_rate.denom", document.domain, i);
-    }
-    if (expense.donation.income_cap_rate.denom == 0) {
-      return fmt::format("{}/history[{}]/expense/donation/income_cap_rate.denom", document.domain, i);
-    }
-    const auto& life = expense.life_insurance;
-    for (const auto& [list, brackets] : {std::pair{"new_contract_brackets", &life.new_contract_brackets},
-                                         std::pair{"old_contract_brackets", &life.old_contract_brackets}}) {
-      for (std::size_t j = 0; j < brackets->size(); ++j) {
-        if ((*brackets)[j].rate.denom == 0) {
-          return fmt::format("{}/history[{}]/expense/life_insurance/{}[{}]/rate.denom", document.domain, i,
-                             list, j);
-        }
-      }
-    }
-  }
-  return std::nullopt;
-}
-
-std::vector<core::LifeInsuranceDeductionBracket> convert(
+std::vector<core::LifeInsuranceDeductionBracket> convert_brackets(
     const std::vector<schema::LifeInsuranceDeductionBracketEntry>& brackets) {
   std::vector<core::LifeInsuranceDeductionBracket> result;
   result.reserve(brackets.size());
@@ -72,7 +45,7 @@ std::vector<core::LifeInsuranceDeductionBracket> convert(
   return result;
 }
 
-core::IncomeDeductionParams convert(const schema::IncomeTaxDeductionParamsEntry& params) {
+core::IncomeDeductionParams convert_params(const schema::IncomeTaxDeductionParamsEntry& params) {
   core::IncomeDeductionParams result;
 
   const auto& basic = params.personal.basic;
@@ -116,8 +89,8 @@ core::IncomeDeductionParams convert(const schema::IncomeTaxDeductionParamsEntry&
 
   const auto& life = params.expense.life_insurance;
   result.expense.life_insurance = core::LifeInsuranceDeductionParams{
-      .new_contract_brackets = convert(life.new_contract_brackets),
-      .old_contract_brackets = convert(life.old_contract_brackets),
+      .new_contract_brackets = convert_brackets(life.new_contract_brackets),
+      .old_contract_brackets = convert_brackets(life.old_contract_brackets),
       .mixed_contract_cap_amount = life.mixed_contract_cap_amount,
       .new_contract_cap_amount = life.new_contract_cap_amount,
       .old_contract_cap_amount = life.old_contract_cap_amount,
@@ -132,47 +105,56 @@ core::IncomeDeductionParams convert(const schema::IncomeTaxDeductionParamsEntry&
   return result;
 }
 
-// Unlike the other documents, the periods are checked before the
-// denominators, and the end of a period is read by this document's own
-// reader.
-core::Result<core::IncomeDeductionParams> load(core::LegalDate date, json::Source source) {
-  if (auto valid = date.validate(); !valid) {
-    return core::fail(std::move(valid));
-  }
-  json::Parser parser;
-  auto document = json::read_document<schema::IncomeTaxDeductionRegistry>(
-      parser, source, income_tax_deduction_document().path);
-  if (!document) {
-    return core::fail(std::move(document));
+struct IncomeTaxDeductionLoading {
+  using Schema = schema::IncomeTaxDeductionRegistry;
+  using Params = core::IncomeDeductionParams;
+
+  // Unlike the other documents, the periods are checked before the
+  // denominators, and the end of a period is read by this document's own
+  // reader.
+  static constexpr LoadRules rules{
+      .sweep = Sweep::AfterPeriodChecks,
+      .end_dates = kEndDate,
+  };
+
+  // The first zero denominator of period i: the medical threshold rate, the
+  // donation cap rate, then the new-contract and the old-contract life
+  // insurance brackets in list order.
+  static std::optional<std::string> zero_denominator(const Schema& document, std::size_t i) {
+    const auto& expense = document.history[i].params.expense;
+    if (expense.medical.income_threshold_rate.denom == 0) {
+      return fmt::format("{}/history[{}]/expense/medical/income_threshold_rate.denom", document.domain, i);
+    }
+    if (expense.donation.income_cap_rate.denom == 0) {
+      return fmt::format("{}/history[{}]/expense/donation/income_cap_rate.denom", document.domain, i);
+    }
+    const auto& life = expense.life_insurance;
+    for (const auto& [list, brackets] : {std::pair{"new_contract_brackets", &life.new_contract_brackets},
+                                         std::pair{"old_contract_brackets", &life.old_contract_brackets}}) {
+      for (std::size_t j = 0; j < brackets->size(); ++j) {
+        if ((*brackets)[j].rate.denom == 0) {
+          return fmt::format("{}/history[{}]/expense/life_insurance/{}[{}]/rate.denom", document.domain, i,
+                             list, j);
+        }
+      }
+    }
+    return std::nullopt;
   }
 
-  const PeriodList list(document->history);
-  const auto periods = list.view();
-  if (auto checked = check_periods(document->domain, periods, kEndDate); !checked) {
-    return core::fail(std::move(checked));
+  static Params convert(const schema::IncomeTaxDeductionHistoryEntry& period) {
+    return convert_params(period.params);
   }
-
-  if (auto zero = first_zero_denominator(*document)) {
-    return core::fail(zero_denominator(std::move(*zero)));
-  }
-
-  const DateText date_text(date);
-  const auto selected = select_period(periods, date_text.view());
-  if (!selected) {
-    return core::fail(date_out_of_range(date_text.view()));
-  }
-  return convert(document->history[*selected].params);
-}
+};
 
 }  // namespace
 
 core::Result<core::IncomeDeductionParams> load_income_tax_deduction_params(core::LegalDate date) {
-  return load(date, income_tax_deduction_document().source);
+  return load_document(date, income_tax_deduction_document(), IncomeTaxDeductionLoading{});
 }
 
 core::Result<core::IncomeDeductionParams> load_income_tax_deduction_params_from_text(std::string_view json,
                                                                                      core::LegalDate date) {
-  return load(date, json::Source{json, false});
+  return load_document(date, income_tax_deduction_document().with_text(json), IncomeTaxDeductionLoading{});
 }
 
 }  // namespace tavro::registry

@@ -12,8 +12,7 @@
 
 #include "registry/builtin.hpp"
 #include "registry/errors.hpp"
-#include "registry/json/document.hpp"
-#include "registry/period.hpp"
+#include "registry/load_document.hpp"
 
 namespace tavro::registry {
 
@@ -195,61 +194,57 @@ core::StampTaxDocumentParams copy_document(StampTaxDocumentCode code,
   };
 }
 
-// Which documents of the selected period a load copies: all, or only one.
-using Wanted = std::optional<StampTaxDocumentCode>;
+struct StampTaxLoading {
+  using Schema = stamp_tax::StampTaxRegistry;
+  using Params = core::StampTaxParams;
 
-core::Result<core::StampTaxParams> load(core::LegalDate date, json::Source source, Wanted wanted) {
-  if (auto valid = date.validate(); !valid) {
-    return core::fail(std::move(valid));
-  }
-  json::Parser parser;
-  auto document = json::read_document<stamp_tax::StampTaxRegistry>(parser, source, stamp_tax_document().path);
-  if (!document) {
-    return core::fail(std::move(document));
-  }
-  auto selected = check_and_select_period(*document, date);
-  if (!selected) {
-    return core::fail(std::move(selected));
-  }
+  // No fractions, so no sweep: only the period in force is checked, every
+  // document of it, as it is converted.
+  static constexpr LoadRules rules{.sweep = Sweep::None};
 
-  const auto& members = document->history[*selected].params.documents.entries;
-  if (members.empty()) {
-    return report("documents", "印紙税文書コードが1件も定義されていません");
-  }
-  // Keys in ascending byte order ("article10_..." before "article1_...",
-  // since '0' sorts before '_'); of a key given twice only the later member
-  // counts. The pointers run in document order, so ordering equal keys by
-  // them keeps the later member last among its equals.
-  using Member = std::pair<std::string_view, StampTaxDocumentParamsEntry>;
-  std::vector<const Member*> order;
-  order.reserve(members.size());
-  for (const Member& member : members) {
-    order.push_back(&member);
-  }
-  std::ranges::sort(order, [](const Member* a, const Member* b) {
-    return a->first != b->first ? a->first < b->first : std::less<>{}(a, b);
-  });
+  // Which documents of the selected period a load copies: all, or only one.
+  std::optional<StampTaxDocumentCode> wanted;
 
-  core::StampTaxParams params;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i + 1 < order.size() && order[i + 1]->first == order[i]->first) {
-      continue;
+  core::Result<Params> convert(const stamp_tax::StampTaxHistoryEntry& period) const {
+    const auto& members = period.params.documents.entries;
+    if (members.empty()) {
+      return report("documents", "印紙税文書コードが1件も定義されていません");
     }
-    const auto& [key, entry] = *order[i];
-    const auto code = core::stamp_tax_document_code_from_str(key);
-    if (!code) {
-      return report(code.error());
+    // Keys in ascending byte order ("article10_..." before "article1_...",
+    // since '0' sorts before '_'); of a key given twice only the later member
+    // counts. The pointers run in document order, so ordering equal keys by
+    // them keeps the later member last among its equals.
+    using Member = std::pair<std::string_view, StampTaxDocumentParamsEntry>;
+    std::vector<const Member*> order;
+    order.reserve(members.size());
+    for (const Member& member : members) {
+      order.push_back(&member);
     }
-    const auto modes = check_document(*code, entry);
-    if (!modes) {
-      return core::fail(modes.error());
+    std::ranges::sort(order, [](const Member* a, const Member* b) {
+      return a->first != b->first ? a->first < b->first : std::less<>{}(a, b);
+    });
+
+    Params params;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (i + 1 < order.size() && order[i + 1]->first == order[i]->first) {
+        continue;
+      }
+      const auto& [key, entry] = *order[i];
+      const auto code = core::stamp_tax_document_code_from_str(key);
+      if (!code) {
+        return report(code.error());
+      }
+      const auto modes = check_document(*code, entry);
+      if (!modes) {
+        return core::fail(modes.error());
+      }
+      if (!wanted || *wanted == *code) {
+        params.documents.insert_or_assign(copy_document(*code, entry, *modes));
+      }
     }
-    if (!wanted || *wanted == *code) {
-      params.documents.insert_or_assign(copy_document(*code, entry, *modes));
-    }
+    return params;
   }
-  return params;
-}
+};
 
 }  // namespace
 
@@ -271,23 +266,23 @@ core::Result<core::StampTaxSpecialRule> to_special_rule(StampTaxDocumentCode cod
 }
 
 core::Result<core::StampTaxParams> load_stamp_tax_params(core::LegalDate date) {
-  return load(date, stamp_tax_document().source, std::nullopt);
+  return load_document(date, stamp_tax_document(), StampTaxLoading{});
 }
 
 core::Result<core::StampTaxParams> load_stamp_tax_document_params(core::LegalDate date,
                                                                   StampTaxDocumentCode code) {
-  return load(date, stamp_tax_document().source, code);
+  return load_document(date, stamp_tax_document(), StampTaxLoading{code});
 }
 
 core::Result<core::StampTaxParams> load_stamp_tax_params_from_text(std::string_view json,
                                                                    core::LegalDate date) {
-  return load(date, json::Source{json, false}, std::nullopt);
+  return load_document(date, stamp_tax_document().with_text(json), StampTaxLoading{});
 }
 
 core::Result<core::StampTaxParams> load_stamp_tax_document_params_from_text(std::string_view json,
                                                                             core::LegalDate date,
                                                                             StampTaxDocumentCode code) {
-  return load(date, json::Source{json, false}, code);
+  return load_document(date, stamp_tax_document().with_text(json), StampTaxLoading{code});
 }
 
 }  // namespace tavro::registry

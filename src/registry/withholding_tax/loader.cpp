@@ -4,8 +4,7 @@
 
 #include "registry/builtin.hpp"
 #include "registry/errors.hpp"
-#include "registry/json/document.hpp"
-#include "registry/period.hpp"
+#include "registry/load_document.hpp"
 #include "registry/withholding_tax/schema.hpp"
 
 namespace tavro::registry {
@@ -17,7 +16,8 @@ std::string category_path(std::string_view code) {
   return fmt::format("{}/{}", withholding_tax_document().path, code);
 }
 
-core::Result<core::WithholdingTaxCategoryParams> convert(const withholding_tax::CategoryEntry& entry) {
+core::Result<core::WithholdingTaxCategoryParams> convert_category(
+    const withholding_tax::CategoryEntry& entry) {
   const auto& method = entry.method;
   if (method.base_rate.denom == 0) {
     return core::fail(zero_denominator(category_path(entry.code) + "/method/base_rate/denom"));
@@ -43,46 +43,38 @@ core::Result<core::WithholdingTaxCategoryParams> convert(const withholding_tax::
   };
 }
 
-core::Result<core::WithholdingTaxParams> load(core::LegalDate date, json::Source source) {
-  if (auto valid = date.validate(); !valid) {
-    return core::fail(std::move(valid));
-  }
-  json::Parser parser;
-  auto document =
-      json::read_document<withholding_tax::Registry>(parser, source, withholding_tax_document().path);
-  if (!document) {
-    return core::fail(std::move(document));
-  }
+struct WithholdingTaxLoading {
+  using Schema = withholding_tax::Registry;
+  using Params = core::WithholdingTaxParams;
 
-  // No sweep of every period's denominators here: only the period in force
-  // is converted, and its rates are checked as it is.
-  auto selected = check_and_select_period(*document, date);
-  if (!selected) {
-    return core::fail(std::move(selected));
-  }
+  // No sweep of every period's denominators: only the period in force is
+  // converted, and its rates are checked as it is.
+  static constexpr LoadRules rules{.sweep = Sweep::None};
 
-  core::WithholdingTaxParams params;
-  const auto& categories = document->history[*selected].params.categories;
-  params.categories.reserve(categories.size());
-  for (const auto& entry : categories) {
-    auto converted = convert(entry);
-    if (!converted) {
-      return core::fail(std::move(converted));
+  static core::Result<Params> convert(const withholding_tax::HistoryEntry& period) {
+    Params params;
+    const auto& categories = period.params.categories;
+    params.categories.reserve(categories.size());
+    for (const auto& entry : categories) {
+      auto converted = convert_category(entry);
+      if (!converted) {
+        return core::fail(std::move(converted));
+      }
+      params.categories.push_back(std::move(*converted));
     }
-    params.categories.push_back(std::move(*converted));
+    return params;
   }
-  return params;
-}
+};
 
 }  // namespace
 
 core::Result<core::WithholdingTaxParams> load_withholding_tax_params(core::LegalDate date) {
-  return load(date, withholding_tax_document().source);
+  return load_document(date, withholding_tax_document(), WithholdingTaxLoading{});
 }
 
 core::Result<core::WithholdingTaxParams> load_withholding_tax_params_from_text(std::string_view json,
                                                                                core::LegalDate date) {
-  return load(date, json::Source{json, false});
+  return load_document(date, withholding_tax_document().with_text(json), WithholdingTaxLoading{});
 }
 
 core::Result<core::WithholdingTaxCategory> parse_category_code(std::string_view code) {
