@@ -24,6 +24,15 @@
  *
  * Threads: the library keeps no state between calls and takes no locks; any
  * number of calls may run at once on distinct result records and buffers.
+ *
+ * Argument types: C converts each argument to its parameter's type without
+ * a word: -1000 passed as a uint64_t amount arrives as 18446744073709550616,
+ * an int month of 260 arrives as the uint8_t 4, and the library computes on
+ * what arrives. -Wall -Wextra warn about neither; -Wconversion and
+ * -Wsign-conversion do, so compile callers with them and check values that
+ * come from outside before passing them. The same holds in C++ (tavro.hpp
+ * takes the same types); the Python package refuses a value of the wrong
+ * type or outside its C type's range before it calls the library.
  */
 #ifndef TAVRO_H
 #define TAVRO_H
@@ -156,9 +165,9 @@ typedef struct TavroIncomeTaxResult {
  * income is taxed as given; round it down to 1,000 yen first if it is not.
  *
  * OUT: *result on status 0 only. steps[0] describes the bracket applied;
- * for a taxable income of 0 nothing is taxed, step_count is 0 and no step is
- * written. Steps beyond step_count, and label bytes after their NUL, are left
- * as they were.
+ * for a taxable income of 0 nothing is taxed: step_count and
+ * reconstruction_tax_applied are 0 and no step is written. Steps beyond
+ * step_count, and label bytes after their NUL, are left as they were.
  * Status 1 (message in error_buffer) for an impossible date, a date before
  * 1989-01-01, or an income so large that income * rate leaves 64 bits.
  * Status -1 when result or error_buffer is NULL or error_buffer_length <= 0.
