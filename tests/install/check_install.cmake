@@ -1,7 +1,9 @@
 # Installs the built library into a fresh prefix, moves the whole tree
 # elsewhere (both package files must find it from where they lie), then builds
-# and runs two consumers against it: a C++ project through find_package(tavro)
-# and a C program through pkg-config.
+# and runs two consumers against it: a C++ project through find_package(tavro 4)
+# and a C program through pkg-config, which finds the library at run time by
+# the rpath of pkg-config's libdir. Both packages carry the interface version
+# as their major version.
 #
 # -DBUILD_DIR= the configured and built tavro tree
 # -DWORK_DIR= a scratch directory, emptied first
@@ -58,6 +60,15 @@ run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/cmake-consumer -G ${GENER
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-consumer)
 run(${WORK_DIR}/cmake-consumer/consumer_cpp)
 message(STATUS "${run_output}")
+# A project written for another interface is refused.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/cmake-consumer-3 -G ${GENERATOR}
+          -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON
+          -DTAVRO_REQUESTED_VERSION=3
+  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
+if(status EQUAL 0 OR NOT err MATCHES "considered but not accepted")
+  message(FATAL_ERROR "find_package(tavro 3) was not refused by the version file:\n${err}")
+endif()
 
 # pkg-config: only the moved tree's file is visible.
 set(ENV{PKG_CONFIG_LIBDIR} ${libdir}/pkgconfig)
@@ -77,7 +88,26 @@ file(REAL_PATH ${libdir} real_libdir)
 if(NOT found_dirs STREQUAL "${real_includedir};${real_libdir}")
   message(FATAL_ERROR "pkg-config does not point into the moved tree: ${flags}")
 endif()
-run(${C_COMPILER} -std=c11 -Wall -Wextra -Wpedantic -Werror ${CONSUMER_DIR}/consumer.c ${flags}
-    -Wl,-rpath,${libdir} -o ${WORK_DIR}/pkg-config-consumer)
+run(pkg-config --atleast-version=${SOVERSION} tavro)
+run(pkg-config --modversion tavro)
+if(NOT run_output MATCHES "^${SOVERSION}\\.[0-9]+\\.[0-9]+\n$")
+  message(FATAL_ERROR "pkg-config's version is not ${SOVERSION}.x.y: ${run_output}")
+endif()
+
+# At run time the program finds the library by the rpath the documents
+# recommend, pkg-config's libdir, and by nothing else.
+run(pkg-config --variable=libdir tavro)
+string(STRIP "${run_output}" pc_libdir)
+run(${C_COMPILER} -std=c11 -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Werror
+    ${CONSUMER_DIR}/consumer.c ${flags} -Wl,-rpath,${pc_libdir} -o ${WORK_DIR}/pkg-config-consumer)
+unset(ENV{LD_LIBRARY_PATH})
+run(ldd ${WORK_DIR}/pkg-config-consumer)
+if(NOT run_output MATCHES "libtavro\\.so\\.${SOVERSION} => ([^ ]+)")
+  message(FATAL_ERROR "the consumer does not find libtavro.so.${SOVERSION}:\n${run_output}")
+endif()
+file(REAL_PATH "${CMAKE_MATCH_1}" loaded)
+if(NOT loaded STREQUAL "${real_libdir}/libtavro.so.${SOVERSION}.0.0")
+  message(FATAL_ERROR "the consumer loads ${loaded}, not the moved tree's library")
+endif()
 run(${WORK_DIR}/pkg-config-consumer)
 message(STATUS "${run_output}")
