@@ -12,7 +12,8 @@ The conventions an example follows are described in CONTRIBUTING.md:
   (statements: compiled inside main with the usual headers, #include lines
   kept at file scope; for Python, run after `import datetime` and
   `import tavro`) or `signatures` (declarations checked against the
-  library's own: C prototypes against tavro.h, C++ ones against tavro.hpp,
+  library's own: C prototypes, records and #define constants against
+  tavro.h word for word, C++ declarations against the types of tavro.hpp,
   Python `tavro.name(...) -> Type` lines against the package).
 - A comment states a result: in C and C++, every `expression == value` in a
   comment is checked where the comment stands (value a number, a "string" or
@@ -282,36 +283,102 @@ def program_source(block: Block, code: str, generated: str) -> str:
     )
 
 
-def declarations(code: str, first_line: int):
-    """(Markdown line, text) of each `;`-terminated declaration, comments removed."""
-    spans = list(c_comments(code))
-    for start, end, text in reversed(spans):
+def without_comments(code: str) -> str:
+    """The code with comments and preprocessor lines blanked out, every offset kept."""
+    for start, end, text in reversed(list(c_comments(code))):
         code = code[:start] + " " * (end - start - text.count("\n")) + "\n" * text.count("\n") + code[end:]
-    done = 0
-    for part in code.split(";")[:-1]:
-        text = part.strip()
-        if text:
-            skipped = len(part) - len(part.lstrip())
-            yield first_line + code.count("\n", 0, done + skipped), text
-        done += len(part) + 1
+    return "\n".join(" " * len(line) if line.lstrip().startswith("#") else line for line in code.split("\n"))
+
+
+def declarations(code: str, first_line: int):
+    """(Markdown line, start, end, text) of each declaration ending in a `;` outside braces."""
+    code = without_comments(code)
+    depth, start = 0, 0
+    for position, char in enumerate(code):
+        depth += {"{": 1, "}": -1}.get(char, 0)
+        if char == ";" and depth == 0:
+            part = code[start:position]
+            if part.strip():
+                offset = start + len(part) - len(part.lstrip())
+                yield first_line + code.count("\n", 0, offset), offset, position + 1, part.strip()
+            start = position + 1
 
 
 def normalised(declaration: str) -> str:
     declaration = re.sub(r"\s+", " ", declaration).strip()
-    return re.sub(r"\s*([(),*&])\s*", r"\1", declaration)
+    return re.sub(r"\s*([(){}\[\],;*&])\s*", r"\1", declaration)
 
 
-def header_prototypes(header: pathlib.Path) -> dict[str, str]:
-    lines = header.read_text(encoding="utf-8").split("\n")
-    text = "\n".join(line for line in lines if not line.startswith("#"))
-    prototypes = {}
-    for _, declaration in declarations(text, 1):
+def defines(code: str) -> dict[str, tuple[int, str]]:
+    """Each #define of the code: its line (from 1) and its value, comments removed."""
+    found = {}
+    lines = code.split("\n")
+    for number, line in enumerate(lines, 1):
+        defined = re.match(r"^\s*#\s*define\s+(\w+)\b(.*)$", line)
+        if defined:
+            value = re.sub(r"/\*.*?(\*/|$)|//.*$", "", defined.group(2))
+            found[defined.group(1)] = (number, " ".join(value.split()))
+    return found
+
+
+@dataclasses.dataclass
+class Header:
+    prototypes: dict[str, str]  # function name -> normalised prototype, without TAVRO_API
+    records: dict[str, str]  # typedef name -> normalised typedef struct
+    macros: dict[str, str]  # macro name -> value
+
+
+def read_header(path: pathlib.Path) -> Header:
+    text = path.read_text(encoding="utf-8")
+    # The C++ linkage block of the header holds every declaration; open it.
+    text = re.sub(r'^extern "C" \{|^\}(?= /\* extern "C" \*/)', "", text, flags=re.M)
+    header = Header({}, {}, {name: value for name, (_, value) in defines(text).items()})
+    for _, _, _, declaration in declarations(text, 1):
+        declaration = normalised(declaration)
         if declaration.startswith("TAVRO_API "):
-            declaration = normalised(declaration[len("TAVRO_API ") :])
-            name = re.search(r"(\w+)\(", declaration)
-            if name:
-                prototypes[name.group(1)] = declaration
-    return prototypes
+            declaration = declaration[len("TAVRO_API ") :]
+            header.prototypes[re.search(r"(\w+)\(", declaration).group(1)] = declaration
+        elif declaration.startswith("typedef struct"):
+            header.records[re.search(r"(\w+)$", declaration).group(1)] = declaration
+    return header
+
+
+def c_signature_source(block: Block, header: Header) -> tuple[str, list[Check]]:
+    """The block's prototypes, records and macros checked against tavro.h
+    word for word, and a translation unit that compiles the rest after it."""
+    checks = []
+    for name, (offset, value) in defines(block.code).items():
+        line = block.line + offset - 1
+        if name not in header.macros:
+            raise ExampleError(f"line {line}: tavro.h defines no {name}")
+        if header.macros[name] != value:
+            raise ExampleError(f"line {line}: {name} is {header.macros[name]} in tavro.h, not {value}")
+        checks.append(Check(line, name))
+    code = block.code
+    for line, start, end, declaration in declarations(block.code, block.line):
+        text = normalised(declaration)
+        if text.startswith("typedef struct"):
+            name = re.search(r"(\w+)$", text).group(1)
+            if name not in header.records:
+                raise ExampleError(f"line {line}: tavro.h declares no record {name}")
+            if header.records[name] != text:
+                raise ExampleError(
+                    f"line {line}: the record differs from tavro.h:\n  here:    {text}\n"
+                    f"  tavro.h: {header.records[name]}"
+                )
+            # A record cannot be defined twice; its text was compared instead.
+            code = code[:start] + re.sub(r"[^\n]", " ", code[start:end]) + code[end:]
+        else:
+            function = re.search(r"\b(tavro_\w+)\(", text)
+            if function and function.group(1) not in header.prototypes:
+                raise ExampleError(f"line {line}: tavro.h declares no {function.group(1)}")
+            if function and header.prototypes[function.group(1)] != text:
+                raise ExampleError(
+                    f"line {line}: the prototype differs from tavro.h:\n  here:    {text}\n"
+                    f"  tavro.h: {header.prototypes[function.group(1)]}"
+                )
+        checks.append(Check(line, text))
+    return "#include <tavro.h>\n" + line_directive(block.line, block.document) + code, checks
 
 
 def split_top_level(text: str, separator: str = ",") -> list[str]:
@@ -343,7 +410,7 @@ def cpp_signature_checks(block: Block) -> tuple[str, list[Check]]:
     default may be left out."""
     units = [CPP_PRELUDE, "#include <tavro.hpp>\n#include <utility>\nnamespace tavro {\n"]
     checks = []
-    for line, declaration in declarations(block.code, block.line):
+    for line, _, _, declaration in declarations(block.code, block.line):
         found = re.search(r"(tavro::\w+)\s*\(", declaration)
         if not found:
             raise ExampleError(f"line {line}: not a declaration of a tavro:: function: {declaration}")
@@ -477,7 +544,13 @@ def run_python(arguments: argparse.Namespace) -> int:
 
     def check(line: int, value: object, stated: str) -> None:
         shown = repr(value)
-        print(f"{CHECK_LINE} {line} " + ("ok" if shown == stated else f"got {shown}"))
+        if shown == stated:
+            print(f"{CHECK_LINE} {line} ok")
+        elif value is None:
+            hint = "a comment after a call states its value; `# prints: text` states output"
+            print(f"{CHECK_LINE} {line} got None ({hint})")
+        else:
+            print(f"{CHECK_LINE} {line} got {shown}")
 
     _, _, stated_by_line = python_checks(code, first_line)
 
@@ -581,20 +654,8 @@ def check_c_family(block: Block, arguments: argparse.Namespace, work: pathlib.Pa
         if block.language == "cpp":
             source, checks = cpp_signature_checks(block)
         else:
-            prototypes = header_prototypes(pathlib.Path(arguments.source_dir) / "include" / "tavro.h")
-            checks = []
-            for line, declaration in declarations(block.code, block.line):
-                text = normalised(declaration)
-                name = re.search(r"(\w+)\(", text)
-                if name and name.group(1) in prototypes and prototypes[name.group(1)] != text:
-                    raise ExampleError(
-                        f"line {line}: the prototype differs from tavro.h:\n  here:    {text}\n"
-                        f"  tavro.h: {prototypes[name.group(1)]}"
-                    )
-                if name and name.group(1).startswith("tavro_") and name.group(1) not in prototypes:
-                    raise ExampleError(f"line {line}: tavro.h declares no {name.group(1)}")
-                checks.append(Check(line, text))
-            source = "#include <tavro.h>\n" + line_directive(block.line, block.document) + block.code
+            header = read_header(pathlib.Path(arguments.source_dir) / "include" / "tavro.h")
+            source, checks = c_signature_source(block, header)
         compile_or_fail([*command, "-fsyntax-only", str(source_path)], source, source_path)
         return "ok", len(checks)
 
