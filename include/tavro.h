@@ -289,7 +289,7 @@ TAVRO_API int32_t tavro_calc_stamp_tax(uint32_t document_code, uint64_t stated_a
  * say which optional parts are claimed; the fields of a part not claimed are
  * ignored. */
 typedef struct TavroIncomeDeductionInput {
-  uint64_t total_income_amount; /* 総所得金額等, yen */
+  uint64_t total_income_amount; /* 総所得金額等, yen: net of 給与所得控除 etc. */
   uint16_t year;                /* calculation date: chooses the law in force */
   uint8_t month;
   uint8_t day;
