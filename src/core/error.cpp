@@ -37,6 +37,14 @@ std::string render_input(const InputError& error) {
             return fmt::format("印紙税入力が無効です: field={}, reason={}", e.field, e.reason);
           },
           [](const E::ZeroDenominator&) { return std::string("分母にゼロが指定されました"); },
+          [](const E::InvalidYearEndAdjustmentInput& e) {
+            return fmt::format("年末調整の入力が無効です: field={}, reason={}", e.field, e.reason);
+          },
+          [](const E::NotAdjustable& e) {
+            return fmt::format(
+                "給与等の金額が上限を超えるため年末調整の対象外です: salary_amount={}, limit={}",
+                e.salary_amount, e.limit_amount);
+          },
       },
       error.kind);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <string>
 #include <utility>
@@ -30,9 +31,19 @@ struct InputError {
     std::string reason;
   };
   struct ZeroDenominator {};
+  struct InvalidYearEndAdjustmentInput {
+    std::string field;
+    std::string reason;
+  };
+  // A salary the year-end adjustment does not settle (above 20 million yen):
+  // the employee files a return instead.
+  struct NotAdjustable {
+    std::uint64_t salary_amount = 0;
+    std::uint64_t limit_amount = 0;
+  };
 
   std::variant<InvalidDate, DateOutOfRange, InvalidDeductionInput, InvalidWithholdingInput,
-               InvalidStampTaxInput, ZeroDenominator>
+               InvalidStampTaxInput, ZeroDenominator, InvalidYearEndAdjustmentInput, NotAdjustable>
       kind;
 
   [[nodiscard]] std::string render() const;

@@ -12,6 +12,7 @@
 #include "core/domains/income_tax/assessment.hpp"
 #include "core/domains/income_tax/policy.hpp"
 #include "income_deduction_tables.hpp"
+#include "income_tax_tables.hpp"
 #include "support.hpp"
 
 namespace {
@@ -20,26 +21,10 @@ using namespace tavro::core;
 using tavro::core_test::deductions_2018_to_2019;
 using tavro::core_test::deductions_from_2020;
 using tavro::core_test::failure;
+using tavro::core_test::income_tax_since_2015;
 using tavro::core_test::kMax;
-using tavro::core_test::kNoUpperBound;
 using tavro::core_test::not_applicable_message;
 using tavro::core_test::overflow_message;
-
-// The income tax table in force since 2015, with the reconstruction rate.
-IncomeTaxParams income_tax_since_2015() {
-  return {
-      {
-          {"195万円以下", 0, 1950000, {5, 100}, 0},
-          {"195万円超330万円以下", 1950001, 3300000, {10, 100}, 97500},
-          {"330万円超695万円以下", 3300001, 6950000, {20, 100}, 427500},
-          {"695万円超900万円以下", 6950001, 9000000, {23, 100}, 636000},
-          {"900万円超1800万円以下", 9000001, 18000000, {33, 100}, 1536000},
-          {"1800万円超4000万円以下", 18000001, 40000000, {40, 100}, 2796000},
-          {"4000万円超", 40000001, kNoUpperBound, {45, 100}, 4796000},
-      },
-      ReconstructionTaxParams{{21, 1000}, 2013, 2037},
-  };
-}
 
 IncomeDeductionContext facts(Amount income, Amount social_insurance, LegalDate date = {2024, 4, 1}) {
   IncomeDeductionContext context;

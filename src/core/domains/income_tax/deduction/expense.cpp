@@ -50,7 +50,8 @@ Result<Amount> donation_deduction(const IncomeDeductionContext& context,
 
 }  // namespace
 
-Result<Amount> calculate_rate_amount(Amount amount, const Rate& rate, std::string_view step) {
+Result<Amount> calculate_rate_amount(Amount amount, const Rate& rate, std::string_view step,
+                                     RoundingStrategy rounding) {
   if (rate.denom == 0) {
     return fail(InputError{InputError::ZeroDenominator{}});
   }
@@ -58,12 +59,12 @@ Result<Amount> calculate_rate_amount(Amount amount, const Rate& rate, std::strin
   if (!product) {
     return overflow(std::string(step));
   }
-  return *product / rate.denom;
+  return divide_rounded(*product, rate.denom, rounding);
 }
 
-Result<Amount> calculate_life_insurance_amount(Amount premium,
-                                               std::span<const LifeInsuranceDeductionBracket> brackets,
-                                               std::string_view contract_label) {
+Result<Amount> calculate_premium_bracket_amount(Amount premium,
+                                                std::span<const LifeInsuranceDeductionBracket> brackets,
+                                                RoundingStrategy rounding, const PremiumBracketNames& names) {
   if (premium == 0) {
     return Amount{0};
   }
@@ -72,17 +73,24 @@ Result<Amount> calculate_life_insurance_amount(Amount premium,
                              &LifeInsuranceDeductionBracket::paid_to_inclusive);
   if (bracket == nullptr) {
     return not_applicable(
-        fmt::format("{}の生命保険料控除ブラケットが見つかりません: {}円", contract_label, premium));
+        fmt::format("{}の{}ブラケットが見つかりません: {}円", names.premium, names.deduction, premium));
   }
-  auto share = calculate_rate_amount(premium, bracket->rate, "life_insurance_bracket");
+  auto share = calculate_rate_amount(premium, bracket->rate, names.step, rounding);
   if (!share) {
     return fail(std::move(share));
   }
   const auto amount = checked_add(*share, bracket->addition_amount);
   if (!amount) {
-    return overflow("life_insurance_bracket");
+    return overflow(std::string(names.step));
   }
   return std::min(*amount, bracket->deduction_cap_amount);
+}
+
+Result<Amount> calculate_life_insurance_amount(Amount premium,
+                                               std::span<const LifeInsuranceDeductionBracket> brackets,
+                                               std::string_view contract_label) {
+  return calculate_premium_bracket_amount(premium, brackets, RoundingStrategy::Floor,
+                                          {"生命保険料控除", contract_label, "life_insurance_bracket"});
 }
 
 Result<Amount> calculate_life_insurance_component(Amount new_paid, Amount old_paid,

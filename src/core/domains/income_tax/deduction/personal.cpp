@@ -8,9 +8,7 @@
 
 namespace tavro::core {
 
-namespace {
-
-Result<Amount> basic_deduction(Amount income, const BasicDeductionParams& params) {
+Result<Amount> calculate_basic_deduction(Amount income, const BasicDeductionParams& params) {
   const BasicDeductionBracket* bracket =
       first_bracket_covering(params.brackets, income, &BasicDeductionBracket::income_from,
                              &BasicDeductionBracket::income_to_inclusive);
@@ -23,22 +21,22 @@ Result<Amount> basic_deduction(Amount income, const BasicDeductionParams& params
 
 // Only a spouse in the household whose own income does not exceed the
 // maximum qualifies; for anyone else no bracket is looked at.
-Result<Amount> spouse_deduction(const IncomeDeductionContext& context, const SpouseDeductionParams& params) {
-  if (!context.spouse || !context.spouse->is_same_household ||
-      context.spouse->total_income_amount > params.qualifying_spouse_income_max) {
+Result<Amount> calculate_spouse_deduction(Amount taxpayer_total_income,
+                                          const std::optional<SpouseDeductionInput>& spouse,
+                                          const SpouseDeductionParams& params) {
+  if (!spouse || !spouse->is_same_household ||
+      spouse->total_income_amount > params.qualifying_spouse_income_max) {
     return Amount{0};
   }
   const SpouseIncomeBracket* bracket = first_bracket_covering(
-      params.taxpayer_income_brackets, context.total_income_amount,
-      &SpouseIncomeBracket::taxpayer_income_from, &SpouseIncomeBracket::taxpayer_income_to_inclusive);
+      params.taxpayer_income_brackets, taxpayer_total_income, &SpouseIncomeBracket::taxpayer_income_from,
+      &SpouseIncomeBracket::taxpayer_income_to_inclusive);
   if (bracket == nullptr) {
     return not_applicable(fmt::format("総所得金額等 {}円 に対応する配偶者控除ブラケットが見つかりません",
-                                      context.total_income_amount));
+                                      taxpayer_total_income));
   }
-  return context.spouse->is_elderly ? bracket->elderly_deduction_amount : bracket->deduction_amount;
+  return spouse->is_elderly ? bracket->elderly_deduction_amount : bracket->deduction_amount;
 }
-
-}  // namespace
 
 Result<Amount> multiply_count(std::uint16_t count, Amount amount_per_person, std::string_view step) {
   const auto product = checked_mul(count, amount_per_person);
@@ -83,11 +81,11 @@ Result<std::array<IncomeDeductionLine, 3>> calculate_personal_deductions(
     const IncomeDeductionContext& context, const PersonalDeductionParams& params) {
   // The basic bracket is looked up first, so with holes in both tables its
   // error is the one reported.
-  auto basic = basic_deduction(context.total_income_amount, params.basic);
+  auto basic = calculate_basic_deduction(context.total_income_amount, params.basic);
   if (!basic) {
     return fail(std::move(basic));
   }
-  auto spouse = spouse_deduction(context, params.spouse);
+  auto spouse = calculate_spouse_deduction(context.total_income_amount, context.spouse, params.spouse);
   if (!spouse) {
     return fail(std::move(spouse));
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/domains/income_tax/deduction/params.hpp"
@@ -19,6 +20,18 @@ namespace tavro::core {
 // `params` by it.
 [[nodiscard]] Result<std::array<IncomeDeductionLine, 3>> calculate_personal_deductions(
     const IncomeDeductionContext& context, const PersonalDeductionParams& params);
+
+// 基礎控除: the amount of the first bracket holding the taxpayer's total
+// income; an income no bracket holds is PolicyNotApplicable.
+[[nodiscard]] Result<Amount> calculate_basic_deduction(Amount total_income,
+                                                       const BasicDeductionParams& params);
+
+// 配偶者控除: 0, with no bracket looked at, unless a spouse in the household
+// earns at most the qualifying maximum; then the taxpayer's bracket by their
+// total income gives the amount (the elderly one for an elderly spouse).
+[[nodiscard]] Result<Amount> calculate_spouse_deduction(Amount taxpayer_total_income,
+                                                        const std::optional<SpouseDeductionInput>& spouse,
+                                                        const SpouseDeductionParams& params);
 
 // The deduction for dependents: each category's count times its amount per
 // person, summed. A product beyond 64 bits is an Overflow named after its
