@@ -25,6 +25,7 @@ extern const std::string_view income_tax_json;
 extern const std::string_view brokerage_fee_json;
 extern const std::string_view stamp_tax_json;
 extern const std::string_view income_tax_deduction_json;
+extern const std::string_view year_end_adjustment_json;
 }  // namespace data
 
 inline BuiltinDocument consumption_tax_document() {
@@ -49,6 +50,10 @@ inline BuiltinDocument stamp_tax_document() {
 
 inline BuiltinDocument income_tax_deduction_document() {
   return {"income_tax/deductions.json", {data::income_tax_deduction_json, true}};
+}
+
+inline BuiltinDocument year_end_adjustment_document() {
+  return {"income_tax/year_end_adjustment.json", {data::year_end_adjustment_json, true}};
 }
 
 }  // namespace tavro::registry

@@ -1,0 +1,207 @@
+#include "registry/year_end_adjustment/loader.hpp"
+
+#include <fmt/format.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "registry/builtin.hpp"
+#include "registry/errors.hpp"
+#include "registry/json/document.hpp"
+#include "registry/period.hpp"
+#include "registry/year_end_adjustment/schema.hpp"
+
+namespace tavro::registry {
+
+namespace {
+
+namespace schema = year_end_adjustment;
+
+// The first divisor of 0, period by period in document order: the
+// employment income bands (a row width, then a rate), the income adjustment
+// rate, the old long-term damage brackets, the raised life insurance
+// brackets.
+std::optional<std::string> first_zero_divisor(const schema::YearEndAdjustmentRegistry& document) {
+  const auto& history = document.history;
+  for (std::size_t i = 0; i < history.size(); ++i) {
+    const auto& params = history[i].params;
+    const auto& bands = params.employment_income.bands;
+    for (std::size_t j = 0; j < bands.size(); ++j) {
+      if (bands[j].row_width == 0) {
+        return fmt::format("{}/history[{}]/employment_income/bands[{}]/row_width", document.domain, i, j);
+      }
+      if (bands[j].rate.denom == 0) {
+        return fmt::format("{}/history[{}]/employment_income/bands[{}]/rate.denom", document.domain, i, j);
+      }
+    }
+    if (params.income_adjustment.rate.denom == 0) {
+      return fmt::format("{}/history[{}]/income_adjustment/rate.denom", document.domain, i);
+    }
+    const auto& earthquake = params.earthquake_insurance.old_long_term_brackets;
+    for (std::size_t j = 0; j < earthquake.size(); ++j) {
+      if (earthquake[j].rate.denom == 0) {
+        return fmt::format("{}/history[{}]/earthquake_insurance/old_long_term_brackets[{}]/rate.denom",
+                           document.domain, i, j);
+      }
+    }
+    if (const auto& raised = params.life_insurance_with_young_dependent) {
+      for (std::size_t j = 0; j < raised->new_contract_brackets.size(); ++j) {
+        if (raised->new_contract_brackets[j].rate.denom == 0) {
+          return fmt::format(
+              "{}/history[{}]/life_insurance_with_young_dependent/new_contract_brackets[{}]/rate.denom",
+              document.domain, i, j);
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// Every spouse special row holds one amount per taxpayer column, in every
+// period: a short or long row would pair amounts with the wrong incomes.
+std::optional<std::string> first_misshapen_row(const schema::YearEndAdjustmentRegistry& document) {
+  const auto& history = document.history;
+  for (std::size_t i = 0; i < history.size(); ++i) {
+    const auto& special = history[i].params.spouse_special;
+    for (std::size_t j = 0; j < special.rows.size(); ++j) {
+      const std::size_t found = special.rows[j].deduction_amounts.size();
+      if (found != special.taxpayer_income_columns.size()) {
+        return fmt::format(
+            "history[{}].params.spouse_special.rows[{}].deduction_amounts: expected {} amounts, one per "
+            "taxpayer_income_columns entry, found {}",
+            i, j, special.taxpayer_income_columns.size(), found);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<core::LifeInsuranceDeductionBracket> convert(
+    const std::vector<schema::PremiumBracketEntry>& brackets) {
+  std::vector<core::LifeInsuranceDeductionBracket> result;
+  result.reserve(brackets.size());
+  for (const auto& bracket : brackets) {
+    result.push_back(core::LifeInsuranceDeductionBracket{
+        .label = std::string(bracket.label),
+        .paid_from = bracket.paid_from,
+        .paid_to_inclusive = bracket.paid_to_inclusive,
+        .rate = bracket.rate.to_rate(),
+        .addition_amount = bracket.addition_amount,
+        .deduction_cap_amount = bracket.deduction_cap_amount,
+    });
+  }
+  return result;
+}
+
+core::YearEndAdjustmentParams convert(const schema::YearEndAdjustmentParamsEntry& params) {
+  core::YearEndAdjustmentParams result;
+  result.adjustable_salary_max_amount = params.adjustable_salary_max_amount;
+
+  result.employment_income_bands.reserve(params.employment_income.bands.size());
+  for (const auto& band : params.employment_income.bands) {
+    result.employment_income_bands.push_back(core::EmploymentIncomeBand{
+        .salary_from = band.salary_from,
+        .salary_to_inclusive = band.salary_to_inclusive,
+        .row_width = band.row_width,
+        .rate = band.rate.to_rate(),
+        .subtraction = band.subtraction,
+    });
+  }
+  result.income_adjustment = core::IncomeAdjustmentParams{
+      .salary_threshold_amount = params.income_adjustment.salary_threshold_amount,
+      .salary_cap_amount = params.income_adjustment.salary_cap_amount,
+      .rate = params.income_adjustment.rate.to_rate(),
+  };
+
+  const auto& special = params.spouse_special;
+  result.spouse_special.taxpayer_income_columns.reserve(special.taxpayer_income_columns.size());
+  for (const auto& column : special.taxpayer_income_columns) {
+    result.spouse_special.taxpayer_income_columns.push_back(core::SpouseSpecialColumn{
+        .taxpayer_income_from = column.taxpayer_income_from,
+        .taxpayer_income_to_inclusive = column.taxpayer_income_to_inclusive,
+    });
+  }
+  result.spouse_special.rows.reserve(special.rows.size());
+  for (const auto& row : special.rows) {
+    result.spouse_special.rows.push_back(core::SpouseSpecialRow{
+        .spouse_income_from = row.spouse_income_from,
+        .spouse_income_to_inclusive = row.spouse_income_to_inclusive,
+        .deduction_amounts = row.deduction_amounts,
+    });
+  }
+
+  result.specific_relative_brackets.reserve(params.specific_relative.brackets.size());
+  for (const auto& bracket : params.specific_relative.brackets) {
+    result.specific_relative_brackets.push_back(core::SpecificRelativeBracket{
+        .income_from = bracket.income_from,
+        .income_to_inclusive = bracket.income_to_inclusive,
+        .deduction_amount = bracket.deduction_amount,
+    });
+  }
+
+  result.disability = core::DisabilityDeductionParams{
+      .general_amount = params.disability.general_amount,
+      .special_amount = params.disability.special_amount,
+      .special_cohabiting_amount = params.disability.special_cohabiting_amount,
+  };
+  result.personal_status = core::PersonalStatusDeductionParams{
+      .widow_amount = params.widow.deduction_amount,
+      .widow_income_max_amount = params.widow.income_max_amount,
+      .single_parent_amount = params.single_parent.deduction_amount,
+      .single_parent_income_max_amount = params.single_parent.income_max_amount,
+      .working_student_amount = params.working_student.deduction_amount,
+      .working_student_income_max_amount = params.working_student.income_max_amount,
+  };
+  result.earthquake = core::EarthquakeInsuranceParams{
+      .earthquake_cap_amount = params.earthquake_insurance.earthquake_cap_amount,
+      .old_long_term_brackets = convert(params.earthquake_insurance.old_long_term_brackets),
+      .combined_cap_amount = params.earthquake_insurance.combined_cap_amount,
+  };
+  if (const auto& raised = params.life_insurance_with_young_dependent) {
+    result.young_dependent_life_insurance = core::YoungDependentLifeInsuranceParams{
+        .new_contract_brackets = convert(raised->new_contract_brackets),
+        .new_contract_cap_amount = raised->new_contract_cap_amount,
+        .mixed_contract_cap_amount = raised->mixed_contract_cap_amount,
+    };
+  }
+  return result;
+}
+
+// The frame of the income tax document: divisors, then the shape of the
+// spouse special rows, then the periods and the selection.
+core::Result<core::YearEndAdjustmentParams> load(core::LegalDate date, json::Source source) {
+  if (auto valid = date.validate(); !valid) {
+    return core::fail(std::move(valid));
+  }
+  const std::string_view path = year_end_adjustment_document().path;
+  json::Parser parser;
+  auto document = json::read_document<schema::YearEndAdjustmentRegistry>(parser, source, path);
+  if (!document) {
+    return core::fail(std::move(document));
+  }
+  if (auto zero = first_zero_divisor(*document)) {
+    return core::fail(zero_denominator(std::move(*zero)));
+  }
+  if (auto misshapen = first_misshapen_row(*document)) {
+    return core::fail(parse_error(path, std::move(*misshapen)));
+  }
+  auto selected = check_and_select_period(*document, date);
+  if (!selected) {
+    return core::fail(std::move(selected));
+  }
+  return convert(document->history[*selected].params);
+}
+
+}  // namespace
+
+core::Result<core::YearEndAdjustmentParams> load_year_end_adjustment_params(core::LegalDate date) {
+  return load(date, year_end_adjustment_document().source);
+}
+
+core::Result<core::YearEndAdjustmentParams> load_year_end_adjustment_params_from_text(std::string_view json,
+                                                                                      core::LegalDate date) {
+  return load(date, json::Source{json, false});
+}
+
+}  // namespace tavro::registry
