@@ -406,6 +406,157 @@ TAVRO_API int32_t tavro_calc_income_tax_assessment(const TavroIncomeDeductionInp
                                                    TavroIncomeTaxAssessmentResult* result, char* error_buffer,
                                                    int32_t error_buffer_length);
 
+/* ---- Year-end adjustment (年末調整) ---- */
+
+/* Disability codes (spouse_disability, taxpayer_disability). */
+#define TAVRO_DISABILITY_NONE 0
+#define TAVRO_DISABILITY_GENERAL 1            /* 障害者 */
+#define TAVRO_DISABILITY_SPECIAL 2            /* 特別障害者 */
+#define TAVRO_DISABILITY_SPECIAL_COHABITING 3 /* 同居特別障害者: a spouse living with the taxpayer only */
+
+/* Family status codes (taxpayer_family_status). */
+#define TAVRO_FAMILY_STATUS_NONE 0
+#define TAVRO_FAMILY_STATUS_WIDOW 1         /* 寡婦 */
+#define TAVRO_FAMILY_STATUS_SINGLE_PARENT 2 /* ひとり親 */
+
+/* The specific relatives one input can hold. */
+#define TAVRO_MAX_SPECIFIC_RELATIVES 8
+
+/* One employee's year, read by tavro_calc_year_end_adjustment. Amounts are
+ * yen; counts are persons, each at most 65535, by age on 31 December; yes/no
+ * fields count as set when non-zero. Zero everywhere but `year` and
+ * `salary_amount` is an employee with nothing else to declare. */
+typedef struct TavroYearEndAdjustmentInput {
+  uint16_t year;                    /* the year adjusted: 2025 or 2026 */
+  uint64_t salary_amount;           /* every salary and bonus of the year (給与等の金額) */
+  uint64_t withheld_tax_amount;     /* the tax withheld from them during the year */
+  uint64_t other_income_amount;     /* total income besides the salary; only for the income limits */
+  uint64_t social_insurance_amount; /* 社会保険料: deducted in full */
+  uint64_t small_enterprise_mutual_aid_amount; /* 小規模企業共済等掛金: deducted in full */
+  uint64_t life_general_new_premium;           /* 一般の生命保険料, new-style contracts (新契約) */
+  uint64_t life_general_old_premium;           /* 一般の生命保険料, old-style contracts (旧契約) */
+  uint64_t life_care_medical_premium;          /* 介護医療保険料 (new-style contracts only) */
+  uint64_t life_pension_new_premium;           /* 個人年金保険料, new-style contracts */
+  uint64_t life_pension_old_premium;           /* 個人年金保険料, old-style contracts */
+  uint64_t earthquake_premium;                 /* 地震保険料 */
+  uint64_t old_long_term_damage_premium;       /* 旧長期損害保険料 */
+  int32_t has_spouse; /* a spouse in the taxpayer's household (生計を一にする配偶者) */
+  uint64_t spouse_total_income_amount; /* the spouse's own total income (合計所得金額) */
+  int32_t spouse_is_elderly;           /* the spouse is 70 or over */
+  uint32_t spouse_disability;          /* a TAVRO_DISABILITY_* code */
+  uint32_t dependents_16_to_18_count;  /* the taxpayer's dependents (扶養親族) by age: */
+  uint32_t dependents_19_to_22_count;  /*   特定扶養親族 */
+  uint32_t dependents_23_to_69_count;
+  uint32_t dependents_elderly_cohabiting_parent_count; /* 70 or over: 同居老親等 */
+  uint32_t dependents_elderly_other_count;             /* 70 or over: the others */
+  uint32_t dependents_under_16_count;                  /* no dependent deduction, but counted as under 23 */
+  uint32_t other_dependents_under_23_count; /* under 23, claimed by another person: count only as under 23 */
+  uint32_t disabled_general_count;          /* among the taxpayer's dependents (under 16 included): */
+  uint32_t disabled_special_count;
+  uint32_t disabled_special_cohabiting_count;
+  uint32_t taxpayer_disability;                 /* TAVRO_DISABILITY_NONE to _SPECIAL */
+  uint32_t taxpayer_family_status;              /* a TAVRO_FAMILY_STATUS_* code */
+  int32_t taxpayer_is_working_student;          /* 勤労学生 */
+  uint32_t specific_relative_count;             /* 特定親族 (19 to 22), at most 8 */
+  uint64_t specific_relative_income_amounts[8]; /* each one's total income (TAVRO_MAX_SPECIFIC_RELATIVES) */
+  uint64_t housing_loan_credit_amount;          /* 住宅借入金等特別控除 allowed for the year */
+} TavroYearEndAdjustmentInput;
+
+/* Kinds of TavroYearEndAdjustmentLine, in the order every result lists them. */
+#define TAVRO_YEAR_END_DEDUCTION_SOCIAL_INSURANCE 1            /* 社会保険料控除 (⑫⑬) */
+#define TAVRO_YEAR_END_DEDUCTION_SMALL_ENTERPRISE_MUTUAL_AID 2 /* 小規模企業共済等掛金控除 (⑭) */
+#define TAVRO_YEAR_END_DEDUCTION_LIFE_INSURANCE 3              /* 生命保険料控除 (⑮) */
+#define TAVRO_YEAR_END_DEDUCTION_EARTHQUAKE_INSURANCE 4        /* 地震保険料控除 (⑯) */
+#define TAVRO_YEAR_END_DEDUCTION_SPOUSE 5                      /* 配偶者控除 (⑰) */
+#define TAVRO_YEAR_END_DEDUCTION_SPOUSE_SPECIAL 6              /* 配偶者特別控除 (⑰) */
+#define TAVRO_YEAR_END_DEDUCTION_SPECIFIC_RELATIVE 7           /* 特定親族特別控除 (⑱) */
+#define TAVRO_YEAR_END_DEDUCTION_DEPENDENT 8                   /* 扶養控除 (⑲) */
+#define TAVRO_YEAR_END_DEDUCTION_DISABILITY 9                  /* 障害者控除 (⑲) */
+#define TAVRO_YEAR_END_DEDUCTION_WIDOW 10                      /* 寡婦控除 (⑲) */
+#define TAVRO_YEAR_END_DEDUCTION_SINGLE_PARENT 11              /* ひとり親控除 (⑲) */
+#define TAVRO_YEAR_END_DEDUCTION_WORKING_STUDENT 12            /* 勤労学生控除 (⑲) */
+#define TAVRO_YEAR_END_DEDUCTION_BASIC 13                      /* 基礎控除 (⑳) */
+
+/* One deduction of a year-end adjustment. */
+typedef struct TavroYearEndAdjustmentLine {
+  uint32_t kind;   /* a TAVRO_YEAR_END_DEDUCTION_* value; never 0 in a written line */
+  char label[64];  /* the deduction's name, such as 基礎控除: UTF-8, NUL-terminated */
+  uint64_t amount; /* the deduction, yen; 0 when it does not apply */
+} TavroYearEndAdjustmentLine;
+
+/* Result of tavro_calc_year_end_adjustment: the columns of the NTA's
+ * withholding record (源泉徴収簿) that the adjustment fills. */
+typedef struct TavroYearEndAdjustmentResult {
+  uint64_t salary_amount;                      /* the salary passed in */
+  uint64_t withheld_tax_amount;                /* the tax withheld passed in */
+  uint64_t employment_income_amount;           /* ⑨ 給与所得控除後の給与等の金額 */
+  uint64_t income_adjustment_deduction_amount; /* ⑩ 所得金額調整控除 */
+  uint64_t adjusted_employment_income_amount;  /* ⑪ = ⑨ - ⑩ */
+  uint64_t total_income_amount;                /* ⑪ plus other income: decides every income limit */
+  uint64_t social_insurance_deduction_amount;  /* ⑫⑬ */
+  uint64_t small_enterprise_mutual_aid_deduction_amount; /* ⑭ */
+  uint64_t life_insurance_deduction_amount;              /* ⑮ */
+  uint64_t earthquake_insurance_deduction_amount;        /* ⑯ */
+  uint64_t spouse_deduction_amount;                      /* ⑰ 配偶者（特別）控除 */
+  uint64_t specific_relative_deduction_amount;           /* ⑱ */
+  uint64_t dependent_and_personal_deduction_amount;      /* ⑲ 扶養控除・障害者等の控除 */
+  uint64_t basic_deduction_amount;                       /* ⑳ */
+  uint64_t total_deduction_amount;                       /* ㉑ */
+  uint64_t taxable_income_amount;                        /* ㉒ rounded down to 1,000 yen */
+  uint64_t computed_tax_amount;                          /* ㉓ 算出所得税額 */
+  uint64_t housing_loan_credit_applied_amount;           /* ㉔ at most ㉓ */
+  uint64_t annual_income_tax_amount;                     /* ㉕ = ㉓ - ㉔ */
+  uint64_t annual_tax_amount;                            /* ㉖ ㉕ x 102.1 %, rounded down to 100 yen */
+  uint64_t over_withheld_amount;                         /* ㉗ 超過額: to refund */
+  uint64_t under_withheld_amount;                        /* ㉗ 不足額: to collect */
+  TavroYearEndAdjustmentLine lines[16];                  /* the first line_count entries are written */
+  uint32_t line_count;                                   /* 13: every kind, in kind order */
+  TavroIncomeTaxStep tax_steps[8]; /* the quick-table row of ㉓; tax_step_count written */
+  uint32_t tax_step_count;         /* 1, or 0 when ㉒ is 0 */
+} TavroYearEndAdjustmentResult;
+
+/*
+ * The year-end adjustment (年末調整, 所得税法 article 190) of one resident
+ * employee for `year`, 2025 or 2026, with the law in force on 31 December of
+ * that year, as the NTA's booklet 「年末調整のしかた」 computes it:
+ *
+ *   ⑨ the salary's employment income by the table of 所得税法 別表第五 (not the
+ *     approximate formula); ⑩ the income adjustment (所得金額調整控除) for a
+ *     salary above 8,500,000 yen of an employee who is specially disabled,
+ *     has a specially disabled spouse or dependent, or a dependent under 23;
+ *   ⑫ to ⑳ the deductions: premiums as given; life insurance per category the
+ *     best of new contracts alone, old alone, or both within the mixed
+ *     ceiling, fractions of a yen rounded up (in 2026 a dependent under 23
+ *     raises the general category to 60,000 yen); earthquake insurance; the
+ *     spouse deduction or, for a spouse earning more, the spouse special
+ *     deduction; specific relatives; dependents, disability, widow or single
+ *     parent and working student (the last three only within their income
+ *     limits, simply not granted beyond them); the basic deduction;
+ *   ㉒ the taxable income rounded down to 1,000 yen, ㉓ its tax by the quick
+ *     table, ㉔ the housing loan credit up to ㉓, ㉖ the annual tax with the
+ *     reconstruction tax rounded down to 100 yen, and ㉗ what was withheld
+ *     too much or too little.
+ *
+ * OUT: *result on status 0 only; lines and steps beyond their counts, and
+ * label bytes after each NUL, are left as they were.
+ * Status 1 (message in error_buffer), in this order, before any law is read:
+ * an unknown disability or family status code, a count above 65535, more
+ * than 8 specific relatives, a taxpayer given the cohabiting code, more
+ * disabled dependents than dependents (each naming the field); then a year
+ * other than 2025 and 2026 (the out-of-period message dated the year's 31
+ * December; year 0 is an impossible date), a salary above 20,000,000 yen
+ * (not adjusted: the message names the amount), a specific relative's
+ * income outside the specific relatives' range (naming its index), and an
+ * amount so large that a sum leaves 64 bits. The spouse fields are read only
+ * when has_spouse is set; a disabled spouse counts only while within the
+ * spouse's income limit.
+ * Status -1 when input, result or error_buffer is NULL or
+ * error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_year_end_adjustment(const TavroYearEndAdjustmentInput* input,
+                                                 TavroYearEndAdjustmentResult* result, char* error_buffer,
+                                                 int32_t error_buffer_length);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

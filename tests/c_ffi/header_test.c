@@ -118,6 +118,74 @@ _Static_assert(offsetof(TavroStampTaxResult, tax_amount) == 0, "layout");
 _Static_assert(offsetof(TavroStampTaxResult, rule_label) == 8, "layout");
 _Static_assert(offsetof(TavroStampTaxResult, applied_special_rule_code) == 72, "layout");
 _Static_assert(sizeof(TavroStampTaxResult) == 136, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, year) == 0, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, salary_amount) == 8, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, withheld_tax_amount) == 16, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, other_income_amount) == 24, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, social_insurance_amount) == 32, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, small_enterprise_mutual_aid_amount) == 40, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, life_general_new_premium) == 48, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, life_general_old_premium) == 56, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, life_care_medical_premium) == 64, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, life_pension_new_premium) == 72, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, life_pension_old_premium) == 80, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, earthquake_premium) == 88, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, old_long_term_damage_premium) == 96, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, has_spouse) == 104, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, spouse_total_income_amount) == 112, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, spouse_is_elderly) == 120, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, spouse_disability) == 124, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, dependents_16_to_18_count) == 128, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, dependents_19_to_22_count) == 132, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, dependents_23_to_69_count) == 136, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, dependents_elderly_cohabiting_parent_count) == 140,
+               "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, dependents_elderly_other_count) == 144, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, dependents_under_16_count) == 148, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, other_dependents_under_23_count) == 152, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, disabled_general_count) == 156, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, disabled_special_count) == 160, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, disabled_special_cohabiting_count) == 164, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, taxpayer_disability) == 168, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, taxpayer_family_status) == 172, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, taxpayer_is_working_student) == 176, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, specific_relative_count) == 180, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, specific_relative_income_amounts) == 184, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentInput, housing_loan_credit_amount) == 248, "layout");
+_Static_assert(sizeof(TavroYearEndAdjustmentInput) == 256, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentLine, kind) == 0, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentLine, label) == 4, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentLine, amount) == 72, "layout");
+_Static_assert(sizeof(TavroYearEndAdjustmentLine) == 80, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, salary_amount) == 0, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, withheld_tax_amount) == 8, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, employment_income_amount) == 16, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, income_adjustment_deduction_amount) == 24, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, adjusted_employment_income_amount) == 32, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, total_income_amount) == 40, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, social_insurance_deduction_amount) == 48, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, small_enterprise_mutual_aid_deduction_amount) == 56,
+               "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, life_insurance_deduction_amount) == 64, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, earthquake_insurance_deduction_amount) == 72, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, spouse_deduction_amount) == 80, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, specific_relative_deduction_amount) == 88, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, dependent_and_personal_deduction_amount) == 96,
+               "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, basic_deduction_amount) == 104, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, total_deduction_amount) == 112, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, taxable_income_amount) == 120, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, computed_tax_amount) == 128, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, housing_loan_credit_applied_amount) == 136, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, annual_income_tax_amount) == 144, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, annual_tax_amount) == 152, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, over_withheld_amount) == 160, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, under_withheld_amount) == 168, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, lines) == 176, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, line_count) == 1456, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, tax_steps) == 1464, "layout");
+_Static_assert(offsetof(TavroYearEndAdjustmentResult, tax_step_count) == 2296, "layout");
+_Static_assert(sizeof(TavroYearEndAdjustmentResult) == 2304, "layout");
 
 static int failures = 0;
 
@@ -197,6 +265,54 @@ static void check_income_tax_assessment(void) {
         "deductions null result");
 }
 
+/* The NTA booklet's worked example of 2026 (山川太郎), as a C caller fills the
+ * record. */
+static void check_year_end_adjustment(void) {
+  TavroYearEndAdjustmentInput input;
+  TavroYearEndAdjustmentResult result;
+  char error[256];
+  memset(&input, 0, sizeof input);
+  input.year = 2026;
+  input.salary_amount = 8970000;
+  input.withheld_tax_amount = 156670;
+  input.social_insurance_amount = 1386102;
+  input.life_general_new_premium = 80000;
+  input.life_general_old_premium = 35000;
+  input.life_care_medical_premium = 80000;
+  input.life_pension_new_premium = 30000;
+  input.life_pension_old_premium = 90000;
+  input.earthquake_premium = 42000;
+  input.old_long_term_damage_premium = 14800;
+  input.has_spouse = 1;
+  input.spouse_total_income_amount = 500000;
+  input.spouse_disability = TAVRO_DISABILITY_NONE;
+  input.dependents_19_to_22_count = 1;
+  input.dependents_23_to_69_count = 1;
+  input.dependents_elderly_cohabiting_parent_count = 1;
+  input.disabled_general_count = 1;
+  input.specific_relative_count = 1;
+  input.specific_relative_income_amounts[0] = 1000000;
+  input.housing_loan_credit_amount = 76500;
+  check(tavro_calc_year_end_adjustment(&input, &result, error, (int32_t)sizeof error) == 0,
+        "year-end adjustment status 0");
+  check(result.employment_income_amount == 7020000 && result.income_adjustment_deduction_amount == 47000 &&
+            result.adjusted_employment_income_amount == 6973000 && result.total_deduction_amount == 4826102 &&
+            result.taxable_income_amount == 2146000 && result.computed_tax_amount == 117100 &&
+            result.annual_income_tax_amount == 40600 && result.annual_tax_amount == 41400 &&
+            result.over_withheld_amount == 115270 && result.under_withheld_amount == 0,
+        "year-end adjustment amounts");
+  check(result.line_count == 13 && result.lines[12].kind == TAVRO_YEAR_END_DEDUCTION_BASIC &&
+            strcmp(result.lines[12].label, "基礎控除") == 0 && result.lines[12].amount == 620000 &&
+            result.tax_step_count == 1 && strcmp(result.tax_steps[0].label, "195万円超330万円以下") == 0,
+        "year-end adjustment lines");
+  input.year = 2024;
+  check(tavro_calc_year_end_adjustment(&input, &result, error, (int32_t)sizeof error) == 1 &&
+            strcmp(error, "指定した日付は法令の適用期間外です: date=2024-12-31") == 0,
+        "year-end adjustment year out of range");
+  check(tavro_calc_year_end_adjustment(NULL, &result, error, (int32_t)sizeof error) == -1,
+        "year-end adjustment null input");
+}
+
 int main(void) {
   TavroConsumptionTaxResult result;
   char error[128];
@@ -245,6 +361,7 @@ int main(void) {
   }
 
   check_income_tax_assessment();
+  check_year_end_adjustment();
   if (failures == 0) {
     printf("C header test: all checks passed\n");
   }
