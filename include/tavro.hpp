@@ -9,7 +9,8 @@
  *   - results with std::string labels and std::vector breakdowns, holding
  *     exactly the elements the library wrote (the count of each array);
  *   - enums for the withholding categories, the stamp tax documents and
- *     flags, and the kinds of deduction line, with the codes of tavro.h;
+ *     flags, the kinds of deduction line, and the year-end adjustment's
+ *     disability and family status codes, with the codes of tavro.h;
  *   - optional parts as std::optional (a stamp tax stated amount, the
  *     spouse, medical, life insurance and donation parts of a taxpayer);
  *   - the Japanese message of a failed call as the error's std::string.
@@ -569,6 +570,199 @@ namespace detail {
             r.total_tax_amount,
             r.reconstruction_tax_applied != 0,
             detail::elements(r.deduction_lines, r.deduction_line_count, detail::deduction_line),
+            detail::elements(r.tax_steps, r.tax_step_count, detail::income_tax_step),
+        };
+      });
+}
+
+/* ---- Year-end adjustment (年末調整) ---- */
+
+enum class Disability : std::uint32_t {
+  None = TAVRO_DISABILITY_NONE,
+  General = TAVRO_DISABILITY_GENERAL,                      // 障害者
+  Special = TAVRO_DISABILITY_SPECIAL,                      // 特別障害者
+  SpecialCohabiting = TAVRO_DISABILITY_SPECIAL_COHABITING  // 同居特別障害者: a spouse only
+};
+
+enum class FamilyStatus : std::uint32_t {
+  None = TAVRO_FAMILY_STATUS_NONE,
+  Widow = TAVRO_FAMILY_STATUS_WIDOW,                // 寡婦
+  SingleParent = TAVRO_FAMILY_STATUS_SINGLE_PARENT  // ひとり親
+};
+
+// One employee's year, field for field as TavroYearEndAdjustmentInput, with
+// the specific relatives' incomes as a list (its size is the count; the
+// library refuses more than 8). Counts above 65535 are refused too.
+struct YearEndAdjustmentInput {
+  std::uint16_t year = 0;  // 2025 or 2026
+  std::uint64_t salary_amount = 0;
+  std::uint64_t withheld_tax_amount = 0;
+  std::uint64_t other_income_amount = 0;  // only for the income limits
+  std::uint64_t social_insurance_amount = 0;
+  std::uint64_t small_enterprise_mutual_aid_amount = 0;
+  std::uint64_t life_general_new_premium = 0;
+  std::uint64_t life_general_old_premium = 0;
+  std::uint64_t life_care_medical_premium = 0;
+  std::uint64_t life_pension_new_premium = 0;
+  std::uint64_t life_pension_old_premium = 0;
+  std::uint64_t earthquake_premium = 0;
+  std::uint64_t old_long_term_damage_premium = 0;
+  bool has_spouse = false;  // the three spouse fields are used
+  std::uint64_t spouse_total_income_amount = 0;
+  bool spouse_is_elderly = false;
+  Disability spouse_disability = Disability::None;
+  std::uint32_t dependents_16_to_18_count = 0;
+  std::uint32_t dependents_19_to_22_count = 0;
+  std::uint32_t dependents_23_to_69_count = 0;
+  std::uint32_t dependents_elderly_cohabiting_parent_count = 0;
+  std::uint32_t dependents_elderly_other_count = 0;
+  std::uint32_t dependents_under_16_count = 0;
+  std::uint32_t other_dependents_under_23_count = 0;  // claimed by another person
+  std::uint32_t disabled_general_count = 0;           // among the taxpayer's dependents
+  std::uint32_t disabled_special_count = 0;
+  std::uint32_t disabled_special_cohabiting_count = 0;
+  Disability taxpayer_disability = Disability::None;  // never SpecialCohabiting
+  FamilyStatus taxpayer_family_status = FamilyStatus::None;
+  bool taxpayer_is_working_student = false;
+  std::vector<std::uint64_t> specific_relative_income_amounts;
+  std::uint64_t housing_loan_credit_amount = 0;
+};
+
+enum class YearEndDeductionKind : std::uint32_t {
+  SocialInsurance = TAVRO_YEAR_END_DEDUCTION_SOCIAL_INSURANCE,  // 社会保険料控除
+  SmallEnterpriseMutualAid =
+      TAVRO_YEAR_END_DEDUCTION_SMALL_ENTERPRISE_MUTUAL_AID,  // 小規模企業共済等掛金控除
+  LifeInsurance = TAVRO_YEAR_END_DEDUCTION_LIFE_INSURANCE,   // 生命保険料控除
+  EarthquakeInsurance = TAVRO_YEAR_END_DEDUCTION_EARTHQUAKE_INSURANCE,  // 地震保険料控除
+  Spouse = TAVRO_YEAR_END_DEDUCTION_SPOUSE,                             // 配偶者控除
+  SpouseSpecial = TAVRO_YEAR_END_DEDUCTION_SPOUSE_SPECIAL,              // 配偶者特別控除
+  SpecificRelative = TAVRO_YEAR_END_DEDUCTION_SPECIFIC_RELATIVE,        // 特定親族特別控除
+  Dependent = TAVRO_YEAR_END_DEDUCTION_DEPENDENT,                       // 扶養控除
+  Disability = TAVRO_YEAR_END_DEDUCTION_DISABILITY,                     // 障害者控除
+  Widow = TAVRO_YEAR_END_DEDUCTION_WIDOW,                               // 寡婦控除
+  SingleParent = TAVRO_YEAR_END_DEDUCTION_SINGLE_PARENT,                // ひとり親控除
+  WorkingStudent = TAVRO_YEAR_END_DEDUCTION_WORKING_STUDENT,            // 勤労学生控除
+  Basic = TAVRO_YEAR_END_DEDUCTION_BASIC,                               // 基礎控除
+};
+
+struct YearEndDeductionLine {
+  YearEndDeductionKind kind = YearEndDeductionKind::SocialInsurance;
+  std::string label;         // the deduction's name, such as "基礎控除"
+  std::uint64_t amount = 0;  // 0 when it does not apply
+};
+
+// The columns ⑨ to ㉗ of the withholding record, with the field names of
+// TavroYearEndAdjustmentResult.
+struct YearEndAdjustment {
+  std::uint64_t salary_amount = 0;
+  std::uint64_t withheld_tax_amount = 0;
+  std::uint64_t employment_income_amount = 0;            // ⑨
+  std::uint64_t income_adjustment_deduction_amount = 0;  // ⑩
+  std::uint64_t adjusted_employment_income_amount = 0;   // ⑪
+  std::uint64_t total_income_amount = 0;
+  std::uint64_t social_insurance_deduction_amount = 0;             // ⑫⑬
+  std::uint64_t small_enterprise_mutual_aid_deduction_amount = 0;  // ⑭
+  std::uint64_t life_insurance_deduction_amount = 0;               // ⑮
+  std::uint64_t earthquake_insurance_deduction_amount = 0;         // ⑯
+  std::uint64_t spouse_deduction_amount = 0;                       // ⑰
+  std::uint64_t specific_relative_deduction_amount = 0;            // ⑱
+  std::uint64_t dependent_and_personal_deduction_amount = 0;       // ⑲
+  std::uint64_t basic_deduction_amount = 0;                        // ⑳
+  std::uint64_t total_deduction_amount = 0;                        // ㉑
+  std::uint64_t taxable_income_amount = 0;                         // ㉒
+  std::uint64_t computed_tax_amount = 0;                           // ㉓
+  std::uint64_t housing_loan_credit_applied_amount = 0;            // ㉔
+  std::uint64_t annual_income_tax_amount = 0;                      // ㉕
+  std::uint64_t annual_tax_amount = 0;                             // ㉖
+  std::uint64_t over_withheld_amount = 0;                          // ㉗ 超過額
+  std::uint64_t under_withheld_amount = 0;                         // ㉗ 不足額
+  std::vector<YearEndDeductionLine> lines;                         // all thirteen, in kind order
+  std::vector<IncomeTaxStep> tax_steps;  // the quick-table row of ㉓; empty when ㉒ is 0
+};
+
+namespace detail {
+
+[[nodiscard]] inline TavroYearEndAdjustmentInput to_c(const YearEndAdjustmentInput& in) noexcept {
+  TavroYearEndAdjustmentInput c{};
+  c.year = in.year;
+  c.salary_amount = in.salary_amount;
+  c.withheld_tax_amount = in.withheld_tax_amount;
+  c.other_income_amount = in.other_income_amount;
+  c.social_insurance_amount = in.social_insurance_amount;
+  c.small_enterprise_mutual_aid_amount = in.small_enterprise_mutual_aid_amount;
+  c.life_general_new_premium = in.life_general_new_premium;
+  c.life_general_old_premium = in.life_general_old_premium;
+  c.life_care_medical_premium = in.life_care_medical_premium;
+  c.life_pension_new_premium = in.life_pension_new_premium;
+  c.life_pension_old_premium = in.life_pension_old_premium;
+  c.earthquake_premium = in.earthquake_premium;
+  c.old_long_term_damage_premium = in.old_long_term_damage_premium;
+  c.has_spouse = in.has_spouse ? 1 : 0;
+  c.spouse_total_income_amount = in.spouse_total_income_amount;
+  c.spouse_is_elderly = in.spouse_is_elderly ? 1 : 0;
+  c.spouse_disability = static_cast<std::uint32_t>(in.spouse_disability);
+  c.dependents_16_to_18_count = in.dependents_16_to_18_count;
+  c.dependents_19_to_22_count = in.dependents_19_to_22_count;
+  c.dependents_23_to_69_count = in.dependents_23_to_69_count;
+  c.dependents_elderly_cohabiting_parent_count = in.dependents_elderly_cohabiting_parent_count;
+  c.dependents_elderly_other_count = in.dependents_elderly_other_count;
+  c.dependents_under_16_count = in.dependents_under_16_count;
+  c.other_dependents_under_23_count = in.other_dependents_under_23_count;
+  c.disabled_general_count = in.disabled_general_count;
+  c.disabled_special_count = in.disabled_special_count;
+  c.disabled_special_cohabiting_count = in.disabled_special_cohabiting_count;
+  c.taxpayer_disability = static_cast<std::uint32_t>(in.taxpayer_disability);
+  c.taxpayer_family_status = static_cast<std::uint32_t>(in.taxpayer_family_status);
+  c.taxpayer_is_working_student = in.taxpayer_is_working_student ? 1 : 0;
+  // A longer list is passed on as its count, for the library to refuse.
+  const std::size_t relatives = in.specific_relative_income_amounts.size();
+  constexpr std::size_t kMaxCount = 0xFFFFFFFFU;
+  c.specific_relative_count = static_cast<std::uint32_t>(relatives < kMaxCount ? relatives : kMaxCount);
+  for (std::size_t i = 0; i < relatives && i < TAVRO_MAX_SPECIFIC_RELATIVES; ++i) {
+    c.specific_relative_income_amounts[i] = in.specific_relative_income_amounts[i];
+  }
+  c.housing_loan_credit_amount = in.housing_loan_credit_amount;
+  return c;
+}
+
+[[nodiscard]] inline YearEndDeductionLine year_end_deduction_line(const TavroYearEndAdjustmentLine& line) {
+  return YearEndDeductionLine{static_cast<YearEndDeductionKind>(line.kind), label(line.label), line.amount};
+}
+
+}  // namespace detail
+
+// The year-end adjustment of one employee for the input's year.
+[[nodiscard]] inline Result<YearEndAdjustment> year_end_adjustment(const YearEndAdjustmentInput& input) {
+  const TavroYearEndAdjustmentInput c_input = detail::to_c(input);
+  return detail::run<TavroYearEndAdjustmentResult>(
+      [&](TavroYearEndAdjustmentResult& r, char* buffer, std::int32_t length) {
+        return tavro_calc_year_end_adjustment(&c_input, &r, buffer, length);
+      },
+      [](const TavroYearEndAdjustmentResult& r) {
+        return YearEndAdjustment{
+            r.salary_amount,
+            r.withheld_tax_amount,
+            r.employment_income_amount,
+            r.income_adjustment_deduction_amount,
+            r.adjusted_employment_income_amount,
+            r.total_income_amount,
+            r.social_insurance_deduction_amount,
+            r.small_enterprise_mutual_aid_deduction_amount,
+            r.life_insurance_deduction_amount,
+            r.earthquake_insurance_deduction_amount,
+            r.spouse_deduction_amount,
+            r.specific_relative_deduction_amount,
+            r.dependent_and_personal_deduction_amount,
+            r.basic_deduction_amount,
+            r.total_deduction_amount,
+            r.taxable_income_amount,
+            r.computed_tax_amount,
+            r.housing_loan_credit_applied_amount,
+            r.annual_income_tax_amount,
+            r.annual_tax_amount,
+            r.over_withheld_amount,
+            r.under_withheld_amount,
+            detail::elements(r.lines, r.line_count, detail::year_end_deduction_line),
             detail::elements(r.tax_steps, r.tax_step_count, detail::income_tax_step),
         };
       });

@@ -330,6 +330,63 @@ TEST(TavroHppTest, IncomeTaxAssessment) {
   expect_error(tavro::income_tax_assessment(input), "指定した日付は法令の適用期間外です: date=2017-06-01");
 }
 
+// The booklet's example of settling the difference (「令和8年分 年末調整のしかた」,
+// 鈴木一郎), then the codes and the specific relatives routed to their fields.
+TEST(TavroHppTest, YearEndAdjustment) {
+  tavro::YearEndAdjustmentInput input;
+  input.year = 2026;
+  input.salary_amount = 4390000;
+  input.withheld_tax_amount = 51845;
+  input.social_insurance_amount = 641525;
+  input.life_general_old_premium = 50200;
+  input.life_pension_new_premium = 56000;
+  input.earthquake_premium = 45000;
+  input.has_spouse = true;
+  input.dependents_23_to_69_count = 1;
+  const auto settled = tavro::year_end_adjustment(input);
+  ASSERT_TRUE(settled) << settled.error().message;
+  EXPECT_EQ(settled->employment_income_amount, 3070400U);
+  EXPECT_EQ(settled->life_insurance_deduction_amount, 71550U);
+  EXPECT_EQ(settled->spouse_deduction_amount, 380000U);
+  EXPECT_EQ(settled->basic_deduction_amount, 1040000U);
+  EXPECT_EQ(settled->total_deduction_amount, 2558075U);
+  EXPECT_EQ(settled->taxable_income_amount, 512000U);
+  EXPECT_EQ(settled->computed_tax_amount, 25600U);
+  EXPECT_EQ(settled->annual_tax_amount, 26100U);
+  EXPECT_EQ(settled->over_withheld_amount, 25745U);
+  EXPECT_EQ(settled->under_withheld_amount, 0U);
+  ASSERT_EQ(settled->lines.size(), 13U);
+  EXPECT_EQ(settled->lines[4].kind, tavro::YearEndDeductionKind::Spouse);
+  EXPECT_EQ(settled->lines[4].label, "配偶者控除");
+  EXPECT_EQ(settled->lines[12].kind, tavro::YearEndDeductionKind::Basic);
+  ASSERT_EQ(settled->tax_steps.size(), 1U);
+  EXPECT_EQ(settled->tax_steps[0].label, "195万円以下");
+  EXPECT_EQ(settled->tax_steps[0].rate, (Rate{5, 100}));
+
+  using K = tavro::YearEndDeductionKind;
+  input.has_spouse = false;
+  input.taxpayer_disability = tavro::Disability::Special;
+  input.taxpayer_family_status = tavro::FamilyStatus::Widow;
+  input.dependents_under_16_count = 1;
+  input.disabled_special_cohabiting_count = 1;
+  input.specific_relative_income_amounts = {700000, 1230000};
+  const auto routed = tavro::year_end_adjustment(input);
+  ASSERT_TRUE(routed) << routed.error().message;
+  const auto amount = [&](K kind) { return routed->lines[static_cast<std::size_t>(kind) - 1].amount; };
+  EXPECT_EQ(amount(K::Spouse), 0U);
+  EXPECT_EQ(amount(K::Disability), 400000U + 750000U);
+  EXPECT_EQ(amount(K::Widow), 270000U);
+  EXPECT_EQ(amount(K::SpecificRelative), 630000U + 30000U);
+
+  input.specific_relative_income_amounts.assign(9, 700000);
+  expect_error(
+      tavro::year_end_adjustment(input),
+      "年末調整の入力が無効です: field=specific_relative_count, reason=特定親族は8人まで指定できます: 9");
+  input.specific_relative_income_amounts.clear();
+  input.year = 2024;
+  expect_error(tavro::year_end_adjustment(input), "指定した日付は法令の適用期間外です: date=2024-12-31");
+}
+
 TEST(TavroHppTest, ACutMessageLosesOnlyItsPartialCharacter) {
   using tavro::detail::without_partial_character;
   const std::string kanji = "日本";  // two three-byte characters

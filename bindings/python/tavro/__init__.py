@@ -25,7 +25,7 @@ import dataclasses
 import datetime
 import enum
 import fractions
-from typing import Optional, Tuple
+from typing import Optional, Sequence, Tuple
 
 from . import _native
 from ._native import INTERFACE_VERSION, LibraryError
@@ -53,6 +53,11 @@ __all__ = [
     "DeductionLine",
     "IncomeDeductions",
     "IncomeTaxAssessment",
+    "Disability",
+    "FamilyStatus",
+    "YearEndDeductionKind",
+    "YearEndDeductionLine",
+    "YearEndAdjustment",
     "c_ffi_version",
     "consumption_tax",
     "withholding_tax",
@@ -61,6 +66,7 @@ __all__ = [
     "stamp_tax",
     "income_deductions",
     "income_tax_assessment",
+    "year_end_adjustment",
 ]
 
 
@@ -145,6 +151,41 @@ class DeductionKind(enum.IntEnum):
     MEDICAL = 5  # 医療費控除
     LIFE_INSURANCE = 6  # 生命保険料控除
     DONATION = 7  # 寄附金控除
+
+
+class Disability(enum.IntEnum):
+    """The disability codes of a year-end adjustment's taxpayer and spouse."""
+
+    NONE = 0
+    GENERAL = 1  # 障害者
+    SPECIAL = 2  # 特別障害者
+    SPECIAL_COHABITING = 3  # 同居特別障害者: a spouse only
+
+
+class FamilyStatus(enum.IntEnum):
+    """The family status codes of a year-end adjustment's taxpayer."""
+
+    NONE = 0
+    WIDOW = 1  # 寡婦
+    SINGLE_PARENT = 2  # ひとり親
+
+
+class YearEndDeductionKind(enum.IntEnum):
+    """The lines of a year-end adjustment, in the order every result lists them."""
+
+    SOCIAL_INSURANCE = 1  # 社会保険料控除
+    SMALL_ENTERPRISE_MUTUAL_AID = 2  # 小規模企業共済等掛金控除
+    LIFE_INSURANCE = 3  # 生命保険料控除
+    EARTHQUAKE_INSURANCE = 4  # 地震保険料控除
+    SPOUSE = 5  # 配偶者控除
+    SPOUSE_SPECIAL = 6  # 配偶者特別控除
+    SPECIFIC_RELATIVE = 7  # 特定親族特別控除
+    DEPENDENT = 8  # 扶養控除
+    DISABILITY = 9  # 障害者控除
+    WIDOW = 10  # 寡婦控除
+    SINGLE_PARENT = 11  # ひとり親控除
+    WORKING_STUDENT = 12  # 勤労学生控除
+    BASIC = 13  # 基礎控除
 
 
 # ---- Results ----
@@ -286,6 +327,43 @@ class IncomeTaxAssessment:
     reconstruction_tax_applied: bool
     deduction_lines: Tuple[DeductionLine, ...]  # all seven, in kind order
     tax_steps: Tuple[IncomeTaxStep, ...]  # the bracket applied; empty when nothing is taxed
+
+
+@dataclasses.dataclass(frozen=True)
+class YearEndDeductionLine:
+    kind: YearEndDeductionKind
+    label: str  # the deduction's name, such as "基礎控除"
+    amount: int  # 0 when it does not apply
+
+
+@dataclasses.dataclass(frozen=True)
+class YearEndAdjustment:
+    """The columns ⑨ to ㉗ of the withholding record (源泉徴収簿)."""
+
+    salary_amount: int
+    withheld_tax_amount: int
+    employment_income_amount: int  # ⑨
+    income_adjustment_deduction_amount: int  # ⑩
+    adjusted_employment_income_amount: int  # ⑪
+    total_income_amount: int  # ⑪ plus other income
+    social_insurance_deduction_amount: int  # ⑫⑬
+    small_enterprise_mutual_aid_deduction_amount: int  # ⑭
+    life_insurance_deduction_amount: int  # ⑮
+    earthquake_insurance_deduction_amount: int  # ⑯
+    spouse_deduction_amount: int  # ⑰
+    specific_relative_deduction_amount: int  # ⑱
+    dependent_and_personal_deduction_amount: int  # ⑲
+    basic_deduction_amount: int  # ⑳
+    total_deduction_amount: int  # ㉑
+    taxable_income_amount: int  # ㉒
+    computed_tax_amount: int  # ㉓
+    housing_loan_credit_applied_amount: int  # ㉔
+    annual_income_tax_amount: int  # ㉕
+    annual_tax_amount: int  # ㉖
+    over_withheld_amount: int  # ㉗ 超過額
+    under_withheld_amount: int  # ㉗ 不足額
+    lines: Tuple[YearEndDeductionLine, ...]  # all thirteen, in kind order
+    tax_steps: Tuple[IncomeTaxStep, ...]  # the quick-table row of ㉓; empty when ㉒ is 0
 
 
 # ---- Conversions ----
@@ -653,5 +731,111 @@ def income_tax_assessment(
         record.total_tax_amount,
         record.reconstruction_tax_applied != 0,
         _deduction_lines(record.deduction_lines, record.deduction_line_count),
+        _income_tax_steps(record.tax_steps, record.tax_step_count),
+    )
+
+
+# The amounts, counts and codes of TavroYearEndAdjustmentInput, in field
+# order, as the keyword arguments of year_end_adjustment() name them.
+_YEAR_END_AMOUNTS = (
+    "withheld_tax_amount",
+    "other_income_amount",
+    "social_insurance_amount",
+    "small_enterprise_mutual_aid_amount",
+    "life_general_new_premium",
+    "life_general_old_premium",
+    "life_care_medical_premium",
+    "life_pension_new_premium",
+    "life_pension_old_premium",
+    "earthquake_premium",
+    "old_long_term_damage_premium",
+    "spouse_total_income_amount",
+    "housing_loan_credit_amount",
+)
+_YEAR_END_FLAGS = ("has_spouse", "spouse_is_elderly", "taxpayer_is_working_student")
+_YEAR_END_NUMBERS = (
+    "spouse_disability",
+    "dependents_16_to_18_count",
+    "dependents_19_to_22_count",
+    "dependents_23_to_69_count",
+    "dependents_elderly_cohabiting_parent_count",
+    "dependents_elderly_other_count",
+    "dependents_under_16_count",
+    "other_dependents_under_23_count",
+    "disabled_general_count",
+    "disabled_special_count",
+    "disabled_special_cohabiting_count",
+    "taxpayer_disability",
+    "taxpayer_family_status",
+)
+
+
+def year_end_adjustment(
+    *,
+    year: int,
+    salary_amount: int,
+    withheld_tax_amount: int = 0,
+    other_income_amount: int = 0,
+    social_insurance_amount: int = 0,
+    small_enterprise_mutual_aid_amount: int = 0,
+    life_general_new_premium: int = 0,
+    life_general_old_premium: int = 0,
+    life_care_medical_premium: int = 0,
+    life_pension_new_premium: int = 0,
+    life_pension_old_premium: int = 0,
+    earthquake_premium: int = 0,
+    old_long_term_damage_premium: int = 0,
+    has_spouse: bool = False,
+    spouse_total_income_amount: int = 0,
+    spouse_is_elderly: bool = False,
+    spouse_disability: int = Disability.NONE,
+    dependents_16_to_18_count: int = 0,
+    dependents_19_to_22_count: int = 0,
+    dependents_23_to_69_count: int = 0,
+    dependents_elderly_cohabiting_parent_count: int = 0,
+    dependents_elderly_other_count: int = 0,
+    dependents_under_16_count: int = 0,
+    other_dependents_under_23_count: int = 0,
+    disabled_general_count: int = 0,
+    disabled_special_count: int = 0,
+    disabled_special_cohabiting_count: int = 0,
+    taxpayer_disability: int = Disability.NONE,
+    taxpayer_family_status: int = FamilyStatus.NONE,
+    taxpayer_is_working_student: bool = False,
+    specific_relative_income_amounts: Sequence[int] = (),
+    housing_loan_credit_amount: int = 0,
+) -> YearEndAdjustment:
+    """The year-end adjustment (年末調整) of one employee for `year` (2025 or
+    2026), with the keyword arguments named as the fields of
+    TavroYearEndAdjustmentInput; the specific relatives' total incomes are a
+    sequence, its length the count (the library refuses more than 8, counts
+    above 65535 and unknown codes with its own message)."""
+    values = locals()
+    c = _native.TavroYearEndAdjustmentInput()
+    c.year = _integer("year", year, 0xFFFF)
+    c.salary_amount = _amount("salary_amount", salary_amount)
+    for name in _YEAR_END_AMOUNTS:
+        setattr(c, name, _amount(name, values[name]))
+    for name in _YEAR_END_FLAGS:
+        setattr(c, name, _flag(name, values[name]))
+    for name in _YEAR_END_NUMBERS:
+        setattr(c, name, _integer(name, values[name], _U32_MAX))
+    if isinstance(specific_relative_income_amounts, (str, bytes)):
+        raise TypeError("specific_relative_income_amounts must be a sequence of int")
+    relatives = [
+        _amount(f"specific_relative_income_amounts[{i}]", amount)
+        for i, amount in enumerate(specific_relative_income_amounts)
+    ]
+    c.specific_relative_count = _integer("len(specific_relative_income_amounts)", len(relatives), _U32_MAX)
+    for i, amount in enumerate(relatives[: len(c.specific_relative_income_amounts)]):
+        c.specific_relative_income_amounts[i] = amount
+    record = _native.TavroYearEndAdjustmentResult()
+    _call("tavro_calc_year_end_adjustment", record, ctypes.byref(c))
+    return YearEndAdjustment(
+        *(getattr(record, field.name) for field in dataclasses.fields(YearEndAdjustment)[:22]),
+        tuple(
+            YearEndDeductionLine(YearEndDeductionKind(line.kind), _label(line.label), line.amount)
+            for line in record.lines[: min(record.line_count, len(record.lines))]
+        ),
         _income_tax_steps(record.tax_steps, record.tax_step_count),
     )

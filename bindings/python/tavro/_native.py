@@ -177,6 +177,83 @@ class TavroIncomeTaxAssessmentResult(ctypes.Structure):
     ]
 
 
+class TavroYearEndAdjustmentInput(ctypes.Structure):
+    _fields_ = [
+        ("year", _u16),
+        ("salary_amount", _u64),
+        ("withheld_tax_amount", _u64),
+        ("other_income_amount", _u64),
+        ("social_insurance_amount", _u64),
+        ("small_enterprise_mutual_aid_amount", _u64),
+        ("life_general_new_premium", _u64),
+        ("life_general_old_premium", _u64),
+        ("life_care_medical_premium", _u64),
+        ("life_pension_new_premium", _u64),
+        ("life_pension_old_premium", _u64),
+        ("earthquake_premium", _u64),
+        ("old_long_term_damage_premium", _u64),
+        ("has_spouse", _i32),
+        ("spouse_total_income_amount", _u64),
+        ("spouse_is_elderly", _i32),
+        ("spouse_disability", _u32),
+        ("dependents_16_to_18_count", _u32),
+        ("dependents_19_to_22_count", _u32),
+        ("dependents_23_to_69_count", _u32),
+        ("dependents_elderly_cohabiting_parent_count", _u32),
+        ("dependents_elderly_other_count", _u32),
+        ("dependents_under_16_count", _u32),
+        ("other_dependents_under_23_count", _u32),
+        ("disabled_general_count", _u32),
+        ("disabled_special_count", _u32),
+        ("disabled_special_cohabiting_count", _u32),
+        ("taxpayer_disability", _u32),
+        ("taxpayer_family_status", _u32),
+        ("taxpayer_is_working_student", _i32),
+        ("specific_relative_count", _u32),
+        ("specific_relative_income_amounts", _u64 * 8),
+        ("housing_loan_credit_amount", _u64),
+    ]
+
+
+class TavroYearEndAdjustmentLine(ctypes.Structure):
+    _fields_ = [
+        ("kind", _u32),
+        ("label", _label),
+        ("amount", _u64),
+    ]
+
+
+class TavroYearEndAdjustmentResult(ctypes.Structure):
+    _fields_ = [
+        ("salary_amount", _u64),
+        ("withheld_tax_amount", _u64),
+        ("employment_income_amount", _u64),
+        ("income_adjustment_deduction_amount", _u64),
+        ("adjusted_employment_income_amount", _u64),
+        ("total_income_amount", _u64),
+        ("social_insurance_deduction_amount", _u64),
+        ("small_enterprise_mutual_aid_deduction_amount", _u64),
+        ("life_insurance_deduction_amount", _u64),
+        ("earthquake_insurance_deduction_amount", _u64),
+        ("spouse_deduction_amount", _u64),
+        ("specific_relative_deduction_amount", _u64),
+        ("dependent_and_personal_deduction_amount", _u64),
+        ("basic_deduction_amount", _u64),
+        ("total_deduction_amount", _u64),
+        ("taxable_income_amount", _u64),
+        ("computed_tax_amount", _u64),
+        ("housing_loan_credit_applied_amount", _u64),
+        ("annual_income_tax_amount", _u64),
+        ("annual_tax_amount", _u64),
+        ("over_withheld_amount", _u64),
+        ("under_withheld_amount", _u64),
+        ("lines", TavroYearEndAdjustmentLine * 16),
+        ("line_count", _u32),
+        ("tax_steps", TavroIncomeTaxStep * 8),
+        ("tax_step_count", _u32),
+    ]
+
+
 #: Every record of the header, by its C name.
 RECORDS = {
     cls.__name__: cls
@@ -193,6 +270,9 @@ RECORDS = {
         TavroIncomeDeductionLine,
         TavroIncomeDeductionResult,
         TavroIncomeTaxAssessmentResult,
+        TavroYearEndAdjustmentInput,
+        TavroYearEndAdjustmentLine,
+        TavroYearEndAdjustmentResult,
     )
 }
 
@@ -213,6 +293,8 @@ _PROTOTYPES = {
         _i32,
         _P(TavroIncomeTaxAssessmentResult),
     )
+    + _BUFFER,
+    "tavro_calc_year_end_adjustment": (_P(TavroYearEndAdjustmentInput), _P(TavroYearEndAdjustmentResult))
     + _BUFFER,
 }
 

@@ -5,6 +5,7 @@ library's message, and the arguments refused before the library is called."""
 import dataclasses
 import datetime
 import fractions
+import inspect
 import unittest
 
 import tavro
@@ -332,6 +333,104 @@ class IncomeTaxAssessmentTest(BindingTestCase):
             total_income_amount=5_000_000,
             date=datetime.date(2017, 6, 1),
         )
+
+
+# 「令和8年分 年末調整のしかた」 pp. 57-59: the booklet's worked example (山川太郎).
+BOOKLET_2026 = dict(
+    year=2026,
+    salary_amount=8_970_000,
+    withheld_tax_amount=156_670,
+    social_insurance_amount=1_386_102,
+    life_general_new_premium=80_000,
+    life_general_old_premium=35_000,
+    life_care_medical_premium=80_000,
+    life_pension_new_premium=30_000,
+    life_pension_old_premium=90_000,
+    earthquake_premium=42_000,
+    old_long_term_damage_premium=14_800,
+    has_spouse=True,
+    spouse_total_income_amount=500_000,
+    dependents_19_to_22_count=1,
+    dependents_23_to_69_count=1,
+    dependents_elderly_cohabiting_parent_count=1,
+    disabled_general_count=1,
+    specific_relative_income_amounts=[1_000_000],
+    housing_loan_credit_amount=76_500,
+)
+
+
+class YearEndAdjustmentTest(BindingTestCase):
+    def test_the_booklets_example(self):
+        result = tavro.year_end_adjustment(**BOOKLET_2026)
+        self.assertEqual(
+            dataclasses.astuple(result)[:22],
+            (8_970_000, 156_670, 7_020_000, 47_000, 6_973_000, 6_973_000, 1_386_102, 0, 120_000, 50_000,
+             380_000, 410_000, 1_860_000, 620_000, 4_826_102, 2_146_000, 117_100, 76_500, 40_600, 41_400,
+             115_270, 0),
+        )
+        kind = tavro.YearEndDeductionKind
+        self.assertEqual(len(result.lines), 13)
+        self.assertEqual(result.lines[0], tavro.YearEndDeductionLine(kind.SOCIAL_INSURANCE, "社会保険料控除", 1_386_102))
+        self.assertEqual(result.lines[6], tavro.YearEndDeductionLine(kind.SPECIFIC_RELATIVE, "特定親族特別控除", 410_000))
+        self.assertEqual(result.lines[12], tavro.YearEndDeductionLine(kind.BASIC, "基礎控除", 620_000))
+        self.assertEqual(
+            result.tax_steps, (tavro.IncomeTaxStep("195万円超330万円以下", 2_146_000, Rate(10, 100), 97_500, 117_100),)
+        )
+
+    def test_the_names_are_those_of_the_c_records(self):
+        keywords = list(inspect.signature(tavro.year_end_adjustment).parameters)
+        c_input = [name for name, _ in tavro._native.TavroYearEndAdjustmentInput._fields_]
+        self.assertEqual(keywords, [name for name in c_input if name != "specific_relative_count"])
+        c_result = [name for name, _ in tavro._native.TavroYearEndAdjustmentResult._fields_]
+        self.assertEqual(
+            [field.name for field in dataclasses.fields(tavro.YearEndAdjustment)],
+            [name for name in c_result if not name.endswith("_count")],
+        )
+
+    def test_codes_and_relatives_reach_their_fields(self):
+        result = tavro.year_end_adjustment(
+            year=2025,
+            salary_amount=3_000_000,
+            taxpayer_disability=tavro.Disability.SPECIAL,
+            taxpayer_family_status=tavro.FamilyStatus.SINGLE_PARENT,
+            has_spouse=True,
+            spouse_total_income_amount=1_000_000,
+            spouse_disability=tavro.Disability.SPECIAL_COHABITING,  # above the spouse limit: not counted
+            specific_relative_income_amounts=(600_000, 1_230_000),
+        )
+        by_kind = {line.kind: line.amount for line in result.lines}
+        kind = tavro.YearEndDeductionKind
+        self.assertEqual(by_kind[kind.DISABILITY], 400_000)
+        self.assertEqual(by_kind[kind.SINGLE_PARENT], 350_000)
+        self.assertEqual(by_kind[kind.SPOUSE_SPECIAL], 360_000)
+        self.assertEqual(by_kind[kind.SPECIFIC_RELATIVE], 630_000 + 30_000)
+
+    def test_refused(self):
+        self.assertRefused(
+            "年末調整の入力が無効です: field=specific_relative_count, reason=特定親族は8人まで指定できます: 9",
+            tavro.year_end_adjustment,
+            year=2026,
+            salary_amount=5_000_000,
+            specific_relative_income_amounts=[700_000] * 9,
+        )
+        self.assertRefused(
+            "給与等の金額が上限を超えるため年末調整の対象外です: salary_amount=20000001, limit=20000000",
+            tavro.year_end_adjustment,
+            year=2026,
+            salary_amount=20_000_001,
+        )
+        self.assertRefused(
+            "指定した日付は法令の適用期間外です: date=2024-12-31",
+            tavro.year_end_adjustment,
+            year=2024,
+            salary_amount=5_000_000,
+        )
+        with self.assertRaises(ValueError):
+            tavro.year_end_adjustment(year=2026, salary_amount=1, specific_relative_income_amounts=[-1])
+        with self.assertRaises(TypeError):
+            tavro.year_end_adjustment(year=2026, salary_amount=1, specific_relative_income_amounts="700000")
+        with self.assertRaises(TypeError):
+            tavro.year_end_adjustment(year=2026)
 
 
 class ArgumentTest(unittest.TestCase):
