@@ -28,6 +28,10 @@ Out<Record>& out() {
 // The taxpayer the reliability tests call with, claiming every deduction.
 const TavroIncomeDeductionInput kTaxpayer = reliability::full_taxpayer(2024);
 
+// The employee of the NTA booklet's 2026 example, as the reliability tests
+// call the year-end adjustment.
+const TavroYearEndAdjustmentInput kEmployee = reliability::booklet_employee(2026);
+
 template <class Record, class Call>
 std::int32_t run(Call call) {
   auto& o = out<Record>();
@@ -99,11 +103,19 @@ const std::array kEntries{
            });
          },
          "income_tax_assessment"},
+    Case{"year_end_adjustment",
+         [] {
+           return run<TavroYearEndAdjustmentResult>([](auto* r, char* e, std::int32_t n) {
+             return tavro_calc_year_end_adjustment(&kEmployee, r, e, n);
+           });
+         },
+         "year_end_adjustment"},
 };
 
 // Each floor parses what its entry's loaders parse: the brokerage fee is taxed
-// with the consumption tax, and the assessment runs the deductions and then
-// the income tax.
+// with the consumption tax, the assessment runs the deductions and then the
+// income tax, and the year-end adjustment reads its own law, the deductions'
+// and the income tax's.
 const std::array kFloors{
     Case{"consumption_tax", [] { return floor_of({"consumption_tax"}); }, {}},
     Case{"withholding_tax", [] { return floor_of({"withholding_tax"}); }, {}},
@@ -118,6 +130,11 @@ const std::array kFloors{
     Case{"income_tax_assessment",
          [] {
            return floor_of({"income_deductions", "income_tax"});
+         },
+         {}},
+    Case{"year_end_adjustment",
+         [] {
+           return floor_of({"year_end_adjustment", "income_deductions", "income_tax"});
          },
          {}},
 };

@@ -25,6 +25,7 @@ std::string_view text_of(std::string_view document) {
   if (document == "brokerage_fee") return registry::brokerage_fee_document().source.text;
   if (document == "stamp_tax") return registry::stamp_tax_document().source.text;
   if (document == "income_deductions") return registry::income_tax_deduction_document().source.text;
+  if (document == "year_end_adjustment") return registry::year_end_adjustment_document().source.text;
   std::abort();
 }
 

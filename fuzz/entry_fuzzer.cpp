@@ -1,7 +1,7 @@
 // Feeds arbitrary arguments to one C entry (chosen at build time by
 // TAVRO_FUZZ_ENTRY): codes, masks, flags, dates, amounts, null pointers,
-// buffer lengths and, for the deduction entries, the input record as raw
-// bytes. The record and the buffer lie between guard bytes, and both start
+// buffer lengths and, for the deduction and year-end adjustment entries, the
+// input record as raw bytes. The record and the buffer lie between guard bytes, and both start
 // filled with a marker, so every write shows. Whatever comes in:
 //   - the status is -1, 0 or 1, and -1 exactly when a pointer is null or the
 //     length is not positive;
@@ -199,6 +199,44 @@ void require_steps(const Step (&steps)[N], std::uint32_t count) {
   return input;
 }
 
+// Like deduction_input(): raw bytes, then mostly a year with an adjustment,
+// codes and counts in or near their range, and amounts of every size.
+[[maybe_unused]] TavroYearEndAdjustmentInput year_end_input(FuzzedDataProvider& in) {
+  TavroYearEndAdjustmentInput input;
+  std::memset(&input, 0, sizeof input);
+  const auto raw = in.ConsumeBytes<unsigned char>(sizeof input);
+  if (!raw.empty()) {
+    std::memcpy(&input, raw.data(), raw.size());
+  }
+  if (in.ConsumeBool()) {
+    input.year = in.ConsumeIntegralInRange<std::uint16_t>(2023, 2028);
+    for (auto* code : {&input.spouse_disability, &input.taxpayer_disability, &input.taxpayer_family_status}) {
+      *code %= 5;
+    }
+    for (auto* count : {&input.dependents_16_to_18_count, &input.dependents_19_to_22_count,
+                        &input.dependents_23_to_69_count, &input.dependents_elderly_cohabiting_parent_count,
+                        &input.dependents_elderly_other_count, &input.dependents_under_16_count,
+                        &input.other_dependents_under_23_count, &input.disabled_general_count,
+                        &input.disabled_special_count, &input.disabled_special_cohabiting_count}) {
+      *count %= in.ConsumeBool() ? 4 : 70000;
+    }
+    input.specific_relative_count %= 10;
+    for (auto* value :
+         {&input.salary_amount, &input.withheld_tax_amount, &input.other_income_amount,
+          &input.social_insurance_amount, &input.small_enterprise_mutual_aid_amount,
+          &input.life_general_new_premium, &input.life_general_old_premium, &input.life_care_medical_premium,
+          &input.life_pension_new_premium, &input.life_pension_old_premium, &input.earthquake_premium,
+          &input.old_long_term_damage_premium, &input.spouse_total_income_amount,
+          &input.housing_loan_credit_amount}) {
+      *value = amount(in);
+    }
+    for (auto& income : input.specific_relative_income_amounts) {
+      income = in.ConsumeIntegralInRange<std::uint64_t>(500'000, 1'300'000);
+    }
+  }
+  return input;
+}
+
 template <std::size_t N>
 void require_lines(const TavroIncomeDeductionLine (&lines)[N], std::uint32_t count) {
   require(count <= N, "a count exceeds its array");
@@ -321,6 +359,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require_steps(r.tax_steps, r.tax_step_count);
       });
 #endif
+  require(std::memcmp(&before, &input, sizeof input) == 0, "the input record was written");
+#elif TAVRO_FUZZ_ENTRY == 7
+  const TavroYearEndAdjustmentInput input = year_end_input(in);
+  const Frame f = frame(in);
+  const TavroYearEndAdjustmentInput before = input;
+  const auto* passed = f.null_input ? nullptr : &input;
+  run<TavroYearEndAdjustmentResult>(
+      f, true,
+      [&](auto* r, char* b, std::int32_t l) { return tavro_calc_year_end_adjustment(passed, r, b, l); },
+      [&](const TavroYearEndAdjustmentResult& r) {
+        require(r.line_count <= std::size(r.lines), "a count exceeds its array");
+        for (std::uint32_t i = 0; i < r.line_count; ++i) {
+          require(r.lines[i].kind >= TAVRO_YEAR_END_DEDUCTION_SOCIAL_INSURANCE &&
+                      r.lines[i].kind <= TAVRO_YEAR_END_DEDUCTION_BASIC,
+                  "a year-end adjustment line has no kind");
+          require(label_sound(r.lines[i].label), "a label is not NUL-terminated");
+        }
+        require_steps(r.tax_steps, r.tax_step_count);
+        require(r.salary_amount == input.salary_amount, "the salary is not the one passed in");
+        require(r.adjusted_employment_income_amount <= r.employment_income_amount, "⑪ above ⑨");
+        require(r.taxable_income_amount <= r.adjusted_employment_income_amount, "taxable income above ⑪");
+        require(r.housing_loan_credit_applied_amount <= r.computed_tax_amount, "a credit above the tax");
+        require(r.over_withheld_amount == 0 || r.under_withheld_amount == 0, "both over- and under-withheld");
+      });
   require(std::memcmp(&before, &input, sizeof input) == 0, "the input record was written");
 #else
 #error "TAVRO_FUZZ_ENTRY names no entry"

@@ -3,7 +3,7 @@
 // registry or input error whose message is a single line; it never crashes,
 // hangs, leaks or reaches undefined behaviour (the sanitizers watch).
 //
-// Each input is loaded at two dates: one every built-in document covers, and
+// Each input is loaded at two dates: one its built-in document covers, and
 // one picked by the input's size from a list that walks the periods of every
 // document, their edges, and dates no document or no calendar knows.
 
@@ -21,18 +21,26 @@
 #include "registry/real_estate/loader.hpp"
 #include "registry/stamp_tax/loader.hpp"
 #include "registry/withholding_tax/loader.hpp"
+#include "registry/year_end_adjustment/loader.hpp"
 
 namespace {
 
 using tavro::core::LegalDate;
 namespace registry = tavro::registry;
 
-constexpr LegalDate kCoveredByAll{2024, 7, 1};
+// A date the loader's built-in document covers: every document but the
+// year-end adjustment's covers 2024-07-01.
+#if TAVRO_FUZZ_LOADER == 6
+constexpr LegalDate kCovered{2026, 12, 31};
+#else
+constexpr LegalDate kCovered{2024, 7, 1};
+#endif
 
 constexpr LegalDate kDates[] = {
     {1970, 11, 30}, {1970, 12, 1}, {1988, 12, 31}, {1989, 1, 1},  {1989, 3, 31},  {1989, 4, 1},
     {1997, 4, 1},   {1999, 1, 1},  {2012, 12, 31}, {2013, 1, 1},  {2014, 3, 31},  {2014, 4, 1},
     {2017, 12, 31}, {2018, 1, 1},  {2019, 9, 30},  {2019, 10, 1}, {2020, 1, 1},   {2024, 6, 30},
+    {2024, 12, 31}, {2025, 1, 1},  {2025, 12, 31}, {2026, 1, 1},  {2026, 12, 31}, {2027, 1, 1},
     {2027, 3, 31},  {2027, 4, 1},  {2037, 12, 31}, {2038, 1, 1},  {9999, 12, 31}, {65535, 12, 31},
     {1, 1, 1},      {0, 1, 1},     {2023, 2, 29},  {2024, 13, 1}, {2024, 0, 10},  {255, 255, 255},
 };
@@ -62,6 +70,8 @@ void load(std::string_view text, LegalDate date) {
   check(registry::load_stamp_tax_params_from_text(text, date));
 #elif TAVRO_FUZZ_LOADER == 5
   check(registry::load_income_tax_deduction_params_from_text(text, date));
+#elif TAVRO_FUZZ_LOADER == 6
+  check(registry::load_year_end_adjustment_params_from_text(text, date));
 #else
 #error "TAVRO_FUZZ_LOADER names no loader"
 #endif
@@ -71,7 +81,7 @@ void load(std::string_view text, LegalDate date) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  load(text, kCoveredByAll);
+  load(text, kCovered);
   load(text, kDates[size % std::size(kDates)]);
   return 0;
 }

@@ -2,11 +2,13 @@
 // arithmetic written here in 128 bits rather than against the calculators:
 // the brokerage fee tiers share out the price, the income tax is continuous
 // at its bracket bounds, withholding never takes more than the payment,
-// consumption tax never falls as the amount grows, and the deductions add
-// up. The seed is fixed, and every failure names it and its round.
+// consumption tax never falls as the amount grows, the deductions add up,
+// and a year-end adjustment's annual tax never falls as the salary grows.
+// The seed is fixed, and every failure names it and its round.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -389,6 +391,113 @@ TEST(EntryPropertyTest, DeductionTotalIsTheSumOfItsLines) {
     }
   }
   EXPECT_GT(successes, 1000);  // the inputs reach the calculation, not only its checks
+}
+
+TavroYearEndAdjustmentInput random_employee(Random& random) {
+  auto premium = [&] {
+    return random.chance(50) ? 0 : random.below(random.chance(90) ? 200'000 : 10'000'000);
+  };
+  auto count = [&] { return static_cast<std::uint32_t>(random.chance(60) ? 0 : random.below(3)); };
+  TavroYearEndAdjustmentInput in;
+  std::memset(&in, 0, sizeof in);
+  in.year = random.chance(50) ? 2025 : 2026;
+  in.withheld_tax_amount = random.below(3'000'000);
+  in.other_income_amount = random.chance(70) ? 0 : random.below(30'000'000);
+  in.social_insurance_amount = random.below(3'000'000);
+  in.small_enterprise_mutual_aid_amount = random.chance(80) ? 0 : random.below(900'000);
+  in.life_general_new_premium = premium();
+  in.life_general_old_premium = premium();
+  in.life_care_medical_premium = premium();
+  in.life_pension_new_premium = premium();
+  in.life_pension_old_premium = premium();
+  in.earthquake_premium = premium();
+  in.old_long_term_damage_premium = premium();
+  in.has_spouse = random.flag();
+  in.spouse_total_income_amount = random.below(2'000'000);
+  in.spouse_is_elderly = random.flag();
+  in.spouse_disability = static_cast<std::uint32_t>(random.below(4));
+  in.dependents_16_to_18_count = count();
+  in.dependents_19_to_22_count = count();
+  in.dependents_23_to_69_count = count();
+  in.dependents_elderly_cohabiting_parent_count = count();
+  in.dependents_elderly_other_count = count();
+  in.dependents_under_16_count = count();
+  in.other_dependents_under_23_count = count();
+  in.disabled_general_count = random.chance(80) ? 0 : 1;
+  in.taxpayer_disability = static_cast<std::uint32_t>(random.below(3));
+  in.taxpayer_family_status = static_cast<std::uint32_t>(random.below(3));
+  in.taxpayer_is_working_student = random.chance(10) ? 1 : 0;
+  in.specific_relative_count = static_cast<std::uint32_t>(random.below(3));
+  for (std::uint32_t i = 0; i < in.specific_relative_count; ++i) {
+    in.specific_relative_income_amounts[i] = 620'001 + random.below(610'000);
+  }
+  in.housing_loan_credit_amount = random.chance(70) ? 0 : random.below(400'000);
+  return in;
+}
+
+// With everything else fixed, a larger salary never gives a smaller annual
+// tax (㉖): the table, the income adjustment, the limits that fall away and
+// the credit all leave the tax growing with the salary. Each answer also
+// adds up as the withholding record does: the lines make ㉑, ㉒ is what ㉑
+// leaves of ⑪ rounded down to 1000 yen, ㉕ is ㉓ less the credit, ㉖ adds
+// 2.1 % and is rounded down to 100 yen, and ㉗ is what separates ㉖ from the
+// tax withheld.
+TEST(EntryPropertyTest, AnnualTaxNeverDecreasesAsTheSalaryGrows) {
+  Random random;
+  int compared = 0;
+  for (int round = 0; round < 1500; ++round) {
+    TAVRO_PROPERTY_TRACE(round);
+    TavroYearEndAdjustmentInput low = random_employee(random);
+    TavroYearEndAdjustmentInput high = low;
+    low.salary_amount = random.below(20'000'001);
+    high.salary_amount =
+        random.chance(50) ? low.salary_amount + random.below(5000) : random.below(20'000'001);
+    if (high.salary_amount < low.salary_amount) {
+      std::swap(low.salary_amount, high.salary_amount);
+    }
+    high.salary_amount = std::min<std::uint64_t>(high.salary_amount, 20'000'000);
+    TavroYearEndAdjustmentResult a;
+    TavroYearEndAdjustmentResult b;
+    char text_a[kBufferLength];
+    char text_b[kBufferLength];
+    const auto sa = tavro_calc_year_end_adjustment(&low, &a, text_a, kBufferLength);
+    const auto sb = tavro_calc_year_end_adjustment(&high, &b, text_b, kBufferLength);
+    // What fails fails whatever the salary (a disabled count above the
+    // dependents, say).
+    ASSERT_EQ(sa, sb) << text_a << " / " << text_b;
+    if (sa == 1) {
+      EXPECT_STREQ(text_a, text_b);
+      continue;
+    }
+    ASSERT_EQ(sa, 0) << text_a;
+    ++compared;
+    EXPECT_LE(a.employment_income_amount, b.employment_income_amount);
+    EXPECT_LE(a.adjusted_employment_income_amount, b.adjusted_employment_income_amount);
+    EXPECT_LE(a.annual_tax_amount, b.annual_tax_amount)
+        << "salaries " << low.salary_amount << " and " << high.salary_amount;
+    for (const auto* r : {&a, &b}) {
+      const auto& input = r == &a ? low : high;
+      Wide lines = 0;
+      ASSERT_EQ(r->line_count, 13U);
+      for (std::uint32_t i = 0; i < r->line_count; ++i) {
+        EXPECT_EQ(r->lines[i].kind, i + 1);
+        lines += r->lines[i].amount;
+      }
+      EXPECT_EQ(r->total_deduction_amount, lines);
+      const std::uint64_t income = r->adjusted_employment_income_amount;
+      EXPECT_EQ(r->taxable_income_amount,
+                income > r->total_deduction_amount ? (income - r->total_deduction_amount) / 1000 * 1000 : 0);
+      EXPECT_EQ(r->housing_loan_credit_applied_amount,
+                std::min(input.housing_loan_credit_amount, r->computed_tax_amount));
+      EXPECT_EQ(r->annual_income_tax_amount, r->computed_tax_amount - r->housing_loan_credit_applied_amount);
+      EXPECT_EQ(r->annual_tax_amount,
+                static_cast<Wide>(r->annual_income_tax_amount) * 1021 / 1000 / 100 * 100);
+      EXPECT_EQ(static_cast<Wide>(input.withheld_tax_amount) + r->under_withheld_amount,
+                static_cast<Wide>(r->annual_tax_amount) + r->over_withheld_amount);
+      EXPECT_TRUE(r->over_withheld_amount == 0 || r->under_withheld_amount == 0);
+    }
+  }
+  EXPECT_GT(compared, 1000);  // the inputs reach the calculation, not only its checks
 }
 
 }  // namespace

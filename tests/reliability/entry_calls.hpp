@@ -59,8 +59,45 @@ inline TavroIncomeDeductionInput reimbursed_beyond_paid() {
   return input;
 }
 
+// The NTA booklet's worked example of the 2026 year-end adjustment (山川太郎):
+// a line of every kind of deduction the example has and a tax step.
+inline TavroYearEndAdjustmentInput booklet_employee(std::uint16_t year, std::uint64_t salary = 8'970'000) {
+  TavroYearEndAdjustmentInput input;
+  std::memset(&input, 0, sizeof input);
+  input.year = year;
+  input.salary_amount = salary;
+  input.withheld_tax_amount = 156'670;
+  input.social_insurance_amount = 1'386'102;
+  input.life_general_new_premium = 80'000;
+  input.life_general_old_premium = 35'000;
+  input.life_care_medical_premium = 80'000;
+  input.life_pension_new_premium = 30'000;
+  input.life_pension_old_premium = 90'000;
+  input.earthquake_premium = 42'000;
+  input.old_long_term_damage_premium = 14'800;
+  input.has_spouse = 1;
+  input.spouse_total_income_amount = 500'000;
+  input.dependents_19_to_22_count = 1;
+  input.dependents_23_to_69_count = 1;
+  input.dependents_elderly_cohabiting_parent_count = 1;
+  input.disabled_general_count = 1;
+  input.specific_relative_count = 1;
+  input.specific_relative_income_amounts[0] = 1'000'000;
+  input.housing_loan_credit_amount = 76'500;
+  return input;
+}
+
+inline TavroYearEndAdjustmentInput with_unknown_family_status() {
+  TavroYearEndAdjustmentInput input = booklet_employee(2026);
+  input.taxpayer_family_status = 7;
+  return input;
+}
+
 // The address of an input built for one call; it lives to the end of the call.
-inline const TavroIncomeDeductionInput* pass(const TavroIncomeDeductionInput& input) { return &input; }
+template <class Input>
+inline const Input* pass(const Input& input) {
+  return &input;
+}
 
 #define TAVRO_ENTRY_CALL(name, Record, call)                                    \
   EntryCall {                                                                   \
@@ -108,6 +145,16 @@ inline const EntryCall kEntryCalls[] = {
                      tavro_calc_income_tax_assessment(pass(full_taxpayer(2024)), 1, result, buffer, length)),
     TAVRO_ENTRY_CALL("income tax assessment, before the deductions' law", TavroIncomeTaxAssessmentResult,
                      tavro_calc_income_tax_assessment(pass(full_taxpayer(2017)), 1, result, buffer, length)),
+    TAVRO_ENTRY_CALL("year-end adjustment, the booklet's example", TavroYearEndAdjustmentResult,
+                     tavro_calc_year_end_adjustment(pass(booklet_employee(2026)), result, buffer, length)),
+    TAVRO_ENTRY_CALL(
+        "year-end adjustment, a salary not adjusted", TavroYearEndAdjustmentResult,
+        tavro_calc_year_end_adjustment(pass(booklet_employee(2026, 20'000'001)), result, buffer, length)),
+    TAVRO_ENTRY_CALL("year-end adjustment, a year without one", TavroYearEndAdjustmentResult,
+                     tavro_calc_year_end_adjustment(pass(booklet_employee(2024)), result, buffer, length)),
+    TAVRO_ENTRY_CALL(
+        "year-end adjustment, an unknown code", TavroYearEndAdjustmentResult,
+        tavro_calc_year_end_adjustment(pass(with_unknown_family_status()), result, buffer, length)),
 };
 
 #undef TAVRO_ENTRY_CALL
