@@ -148,6 +148,46 @@ static void income_tax_assessment(const char* title, const TavroIncomeDeductionI
          result.base_tax_amount, result.reconstruction_tax_amount, result.total_tax_amount);
 }
 
+/* A year-end adjustment printed as the columns of the NTA's withholding
+ * record (源泉徴収簿), ⑨ to ㉗. */
+static void year_end_adjustment(const char* title, const TavroYearEndAdjustmentInput* input) {
+  TavroYearEndAdjustmentResult r;
+  char error[256];
+  printf("%s\n", title);
+  printf("  年末調整  year=%u  salary=%" PRIu64 "  withheld=%" PRIu64 "\n", input->year, input->salary_amount,
+         input->withheld_tax_amount);
+  const int32_t status = tavro_calc_year_end_adjustment(input, &r, error, (int32_t)sizeof error);
+  if (status != 0) {
+    printf("  status %d: %s\n\n", status, error);
+    return;
+  }
+  printf("  %10" PRIu64 " yen  ⑨ 給与所得控除後の給与等の金額\n", r.employment_income_amount);
+  printf("  %10" PRIu64 " yen  ⑩ 所得金額調整控除\n", r.income_adjustment_deduction_amount);
+  printf("  %10" PRIu64 " yen  ⑪ 差引\n", r.adjusted_employment_income_amount);
+  for (uint32_t i = 0; i < r.line_count; ++i) {
+    if (r.lines[i].amount != 0) {
+      printf("  %10" PRIu64 " yen     %s\n", r.lines[i].amount, r.lines[i].label);
+    }
+  }
+  printf("  %10" PRIu64 " yen  ㉑ 所得控除の合計\n", r.total_deduction_amount);
+  printf("  %10" PRIu64 " yen  ㉒ 課税給与所得金額\n", r.taxable_income_amount);
+  printf("  %10" PRIu64 " yen  ㉓ 算出所得税額", r.computed_tax_amount);
+  if (r.tax_step_count > 0) {
+    const TavroIncomeTaxStep* step = &r.tax_steps[0];
+    printf(" (%s: x %" PRIu64 "/%" PRIu64 " - %" PRIu64 ")", step->label, step->rate_numer, step->rate_denom,
+           step->deduction);
+  }
+  printf("\n");
+  printf("  %10" PRIu64 " yen  ㉔ 住宅借入金等特別控除\n", r.housing_loan_credit_applied_amount);
+  printf("  %10" PRIu64 " yen  ㉕ 年調所得税額\n", r.annual_income_tax_amount);
+  printf("  %10" PRIu64 " yen  ㉖ 年調年税額 (x 102.1%%, down to 100 yen)\n", r.annual_tax_amount);
+  if (r.under_withheld_amount != 0) {
+    printf("  %10" PRIu64 " yen  ㉗ 不足額: to collect\n\n", r.under_withheld_amount);
+  } else {
+    printf("  %10" PRIu64 " yen  ㉗ 超過額: to refund\n\n", r.over_withheld_amount);
+  }
+}
+
 int main(void) {
   printf("tavro C interface version %u\n\n", tavro_c_ffi_version());
   consumption_tax("Standard rate today", 12345, 2024, 4, 1, 0);
@@ -223,6 +263,38 @@ int main(void) {
         "The same taxpayer in 2025: basic deduction 880,000; a spouse above 580,000 is "
         "outside 配偶者控除 (配偶者特別控除 is not computed)",
         &input, 1);
+  }
+  {
+    /* The worked example of the NTA's 「令和8年分 年末調整のしかた」 (pp. 57-59). */
+    TavroYearEndAdjustmentInput input;
+    memset(&input, 0, sizeof input);
+    input.year = 2026;
+    input.salary_amount = 8970000; /* salaries 7,170,000 and bonuses 1,800,000 */
+    input.withheld_tax_amount = 156670;
+    input.social_insurance_amount = 1386102;
+    input.life_general_new_premium = 80000;
+    input.life_general_old_premium = 35000;
+    input.life_care_medical_premium = 80000;
+    input.life_pension_new_premium = 30000;
+    input.life_pension_old_premium = 90000;
+    input.earthquake_premium = 42000;
+    input.old_long_term_damage_premium = 14800;
+    input.has_spouse = 1;
+    input.spouse_total_income_amount = 500000;
+    input.dependents_23_to_69_count = 1;
+    input.dependents_19_to_22_count = 1;
+    input.dependents_elderly_cohabiting_parent_count = 1;
+    input.disabled_general_count = 1;
+    input.specific_relative_count = 1;
+    input.specific_relative_income_amounts[0] = 1000000;
+    input.housing_loan_credit_amount = 76500;
+    year_end_adjustment("Year-end adjustment 2026: the NTA booklet's worked example", &input);
+    input.year = 2025;
+    input.spouse_total_income_amount = 400000;
+    year_end_adjustment("The same employee under the law of 2025", &input);
+    input.year = 2026;
+    input.salary_amount = 20000001;
+    year_end_adjustment("A salary above 20,000,000 yen (not adjusted: an error)", &input);
   }
   return 0;
 }

@@ -8,6 +8,7 @@ set(expected
   tavro_calc_stamp_tax
   tavro_calc_income_deductions
   tavro_calc_income_tax_assessment
+  tavro_calc_year_end_adjustment
 )
 execute_process(COMMAND nm -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE listing RESULT_VARIABLE status)

@@ -17,6 +17,7 @@
 #include "core/types/date.hpp"
 #include "loader_test_support.hpp"
 #include "registry/builtin.hpp"
+#include "registry/income_tax_deduction/loader.hpp"
 #include "registry/year_end_adjustment/loader.hpp"
 
 namespace {
@@ -185,6 +186,82 @@ TEST(YearEndAdjustmentLoader, TheRaisedCeilingIsOptional) {
   const auto params = load_year_end_adjustment_params_from_text(text, {2025, 12, 31});
   ASSERT_TRUE(params) << failure(params);
   EXPECT_EQ(describe(*params), law(2025));
+}
+
+// What the tables must be for the calculation to read them as the law
+// prints them, gathered over both periods into one report: the bands start
+// at 0 and follow each other, each a whole number of rows, the last one
+// open; the income never falls from the end of one band to the start of the
+// next; the spouse special rows and the specific relative brackets start one
+// yen above the spouse limit of the deductions document of the same day
+// (the spouse's and the dependents' limit are the same figure in both
+// years) and follow each other; the columns run from 0 to an open end.
+TEST(YearEndAdjustmentLoader, BuiltInTablesAreContiguousAndMeetTheDeductionsDocument) {
+  std::ostringstream faults;
+  for (const LegalDate date : {LegalDate{2025, 12, 31}, LegalDate{2026, 12, 31}}) {
+    const auto params = load_year_end_adjustment_params(date);
+    const auto deductions = tavro::registry::load_income_tax_deduction_params(date);
+    ASSERT_TRUE(params && deductions) << failure(params) << failure(deductions);
+    const std::string year = std::to_string(date.year) + ": ";
+    const auto& bands = params->employment_income_bands;
+    std::uint64_t expected_from = 0;
+    std::uint64_t income_before = 0;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+      const auto& band = bands[i];
+      // The built-in figures are far from 64 bits.
+      const auto income_at = [&](std::uint64_t salary) {
+        const std::uint64_t start = salary - (salary - band.salary_from) % band.row_width;
+        return start * band.rate.numer / band.rate.denom - band.subtraction;
+      };
+      if (band.salary_from != expected_from) {
+        faults << year << "band " << i << " starts at " << band.salary_from << ", not " << expected_from
+               << "\n";
+      }
+      if (income_at(band.salary_from) < income_before) {
+        faults << year << "band " << i << " starts below the band before it\n";
+      }
+      if (!band.salary_to_inclusive) {
+        if (i + 1 != bands.size()) {
+          faults << year << "band " << i << " is open but not last\n";
+        }
+        break;
+      }
+      const std::uint64_t width = *band.salary_to_inclusive + 1 - band.salary_from;
+      if (width % band.row_width != 0) {
+        faults << year << "band " << i << " is not a whole number of rows\n";
+      }
+      income_before = income_at(*band.salary_to_inclusive);
+      expected_from = *band.salary_to_inclusive + 1;
+    }
+    if (bands.empty() || bands.back().salary_to_inclusive) {
+      faults << year << "the last band is not open\n";
+    }
+
+    const std::uint64_t limit = deductions->personal.spouse.qualifying_spouse_income_max;
+    const auto chain = [&](const char* table, std::uint64_t from, std::uint64_t to, std::uint64_t& next) {
+      if (from != next) {
+        faults << year << table << " starts at " << from << ", not " << next << "\n";
+      }
+      next = to + 1;
+    };
+    std::uint64_t next = limit + 1;
+    for (const auto& row : params->spouse_special.rows) {
+      chain("a spouse special row", row.spouse_income_from, row.spouse_income_to_inclusive, next);
+    }
+    next = limit + 1;
+    for (const auto& bracket : params->specific_relative_brackets) {
+      chain("a specific relative bracket", bracket.income_from, bracket.income_to_inclusive, next);
+    }
+    next = 0;
+    const auto& columns = params->spouse_special.taxpayer_income_columns;
+    for (const auto& column : columns) {
+      chain("a column", column.taxpayer_income_from, column.taxpayer_income_to_inclusive.value_or(0), next);
+    }
+    if (columns.empty() || columns.back().taxpayer_income_to_inclusive) {
+      faults << year << "the last column is not open\n";
+    }
+  }
+  EXPECT_EQ(faults.str(), "");
 }
 
 }  // namespace
