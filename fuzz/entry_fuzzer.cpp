@@ -81,7 +81,7 @@ void date(FuzzedDataProvider& in, std::uint16_t& year, std::uint8_t& month, std:
   }
 }
 
-std::int32_t flag(FuzzedDataProvider& in) {
+[[maybe_unused]] std::int32_t flag(FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange<int>(0, 2)) {
     case 0:
       return 0;
