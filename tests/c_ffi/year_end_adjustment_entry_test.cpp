@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "../reliability/entry_calls.hpp"
 #include "entry_call.hpp"
 #include "tavro.h"
 
@@ -30,28 +31,14 @@ TavroYearEndAdjustmentInput employee(std::uint16_t year, std::uint64_t salary) {
   return input;
 }
 
-// 「令和8年分 年末調整のしかた」 pp. 57-59 (山川太郎); the 2025 booklet's example
-// is the same employee with a spouse earning 400,000.
+// 「令和8年分 年末調整のしかた」 pp. 57-59 (山川太郎), as the reliability tests
+// call it; the 2025 booklet's example is the same employee with a spouse
+// earning 400,000.
 TavroYearEndAdjustmentInput booklet_example(std::uint16_t year) {
-  TavroYearEndAdjustmentInput in = employee(year, 8970000);
-  in.withheld_tax_amount = 156670;
-  in.social_insurance_amount = 1386102;
-  in.life_general_new_premium = 80000;
-  in.life_general_old_premium = 35000;
-  in.life_care_medical_premium = 80000;
-  in.life_pension_new_premium = 30000;
-  in.life_pension_old_premium = 90000;
-  in.earthquake_premium = 42000;
-  in.old_long_term_damage_premium = 14800;
-  in.has_spouse = 1;
-  in.spouse_total_income_amount = year == 2025 ? 400000 : 500000;
-  in.dependents_19_to_22_count = 1;
-  in.dependents_23_to_69_count = 1;
-  in.dependents_elderly_cohabiting_parent_count = 1;
-  in.disabled_general_count = 1;
-  in.specific_relative_count = 1;
-  in.specific_relative_income_amounts[0] = 1000000;
-  in.housing_loan_credit_amount = 76500;
+  TavroYearEndAdjustmentInput in = tavro::reliability::booklet_employee(year);
+  if (year == 2025) {
+    in.spouse_total_income_amount = 400000;
+  }
   return in;
 }
 

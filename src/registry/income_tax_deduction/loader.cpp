@@ -9,6 +9,7 @@
 
 #include "registry/builtin.hpp"
 #include "registry/errors.hpp"
+#include "registry/income_tax_deduction/premium_brackets.hpp"
 #include "registry/income_tax_deduction/schema.hpp"
 #include "registry/load_document.hpp"
 
@@ -27,23 +28,6 @@ core::TavroError unreadable_end(std::string_view /*domain*/, std::string_view en
 }
 
 constexpr EndDateReading kEndDate{&next_day_text<core::DateTextForm::Wide>, &unreadable_end};
-
-std::vector<core::LifeInsuranceDeductionBracket> convert_brackets(
-    const std::vector<schema::LifeInsuranceDeductionBracketEntry>& brackets) {
-  std::vector<core::LifeInsuranceDeductionBracket> result;
-  result.reserve(brackets.size());
-  for (const auto& bracket : brackets) {
-    result.push_back(core::LifeInsuranceDeductionBracket{
-        .label = std::string(bracket.label),
-        .paid_from = bracket.paid_from,
-        .paid_to_inclusive = bracket.paid_to_inclusive,
-        .rate = bracket.rate.to_rate(),
-        .addition_amount = bracket.addition_amount,
-        .deduction_cap_amount = bracket.deduction_cap_amount,
-    });
-  }
-  return result;
-}
 
 core::IncomeDeductionParams convert_params(const schema::IncomeTaxDeductionParamsEntry& params) {
   core::IncomeDeductionParams result;
@@ -89,8 +73,8 @@ core::IncomeDeductionParams convert_params(const schema::IncomeTaxDeductionParam
 
   const auto& life = params.expense.life_insurance;
   result.expense.life_insurance = core::LifeInsuranceDeductionParams{
-      .new_contract_brackets = convert_brackets(life.new_contract_brackets),
-      .old_contract_brackets = convert_brackets(life.old_contract_brackets),
+      .new_contract_brackets = convert_premium_brackets(life.new_contract_brackets),
+      .old_contract_brackets = convert_premium_brackets(life.old_contract_brackets),
       .mixed_contract_cap_amount = life.mixed_contract_cap_amount,
       .new_contract_cap_amount = life.new_contract_cap_amount,
       .old_contract_cap_amount = life.old_contract_cap_amount,

@@ -8,6 +8,7 @@
 
 #include "registry/builtin.hpp"
 #include "registry/errors.hpp"
+#include "registry/income_tax_deduction/premium_brackets.hpp"
 #include "registry/json/document.hpp"
 #include "registry/period.hpp"
 #include "registry/year_end_adjustment/schema.hpp"
@@ -77,23 +78,6 @@ std::optional<std::string> first_misshapen_row(const schema::YearEndAdjustmentRe
   return std::nullopt;
 }
 
-std::vector<core::LifeInsuranceDeductionBracket> convert(
-    const std::vector<schema::PremiumBracketEntry>& brackets) {
-  std::vector<core::LifeInsuranceDeductionBracket> result;
-  result.reserve(brackets.size());
-  for (const auto& bracket : brackets) {
-    result.push_back(core::LifeInsuranceDeductionBracket{
-        .label = std::string(bracket.label),
-        .paid_from = bracket.paid_from,
-        .paid_to_inclusive = bracket.paid_to_inclusive,
-        .rate = bracket.rate.to_rate(),
-        .addition_amount = bracket.addition_amount,
-        .deduction_cap_amount = bracket.deduction_cap_amount,
-    });
-  }
-  return result;
-}
-
 core::YearEndAdjustmentParams convert(const schema::YearEndAdjustmentParamsEntry& params) {
   core::YearEndAdjustmentParams result;
   result.adjustable_salary_max_amount = params.adjustable_salary_max_amount;
@@ -155,12 +139,12 @@ core::YearEndAdjustmentParams convert(const schema::YearEndAdjustmentParamsEntry
   };
   result.earthquake = core::EarthquakeInsuranceParams{
       .earthquake_cap_amount = params.earthquake_insurance.earthquake_cap_amount,
-      .old_long_term_brackets = convert(params.earthquake_insurance.old_long_term_brackets),
+      .old_long_term_brackets = convert_premium_brackets(params.earthquake_insurance.old_long_term_brackets),
       .combined_cap_amount = params.earthquake_insurance.combined_cap_amount,
   };
   if (const auto& raised = params.life_insurance_with_young_dependent) {
     result.young_dependent_life_insurance = core::YoungDependentLifeInsuranceParams{
-        .new_contract_brackets = convert(raised->new_contract_brackets),
+        .new_contract_brackets = convert_premium_brackets(raised->new_contract_brackets),
         .new_contract_cap_amount = raised->new_contract_cap_amount,
         .mixed_contract_cap_amount = raised->mixed_contract_cap_amount,
     };
