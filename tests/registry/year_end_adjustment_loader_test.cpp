@@ -147,10 +147,6 @@ TEST(YearEndAdjustmentLoader, FaultsOfItsOwnKeysAreReportedForEveryDate) {
           {"a raised life insurance bracket",
            edited(R"({ "numer": 1, "denom": 4 })", R"({ "numer": 1, "denom": 0 })", k2026),
            zero_path("history[1]/life_insurance_with_young_dependent/new_contract_brackets[2]/rate.denom")},
-          {"a spouse special row one amount short", row_of_three,
-           parse_error(
-               "history[1].params.spouse_special.rows[1].deduction_amounts: expected 4 amounts, one per "
-               "taxpayer_income_columns entry, found 3")},
           {"a divisor of 0 is found before a misshapen row",
            edit(row_of_three, R"("row_width": 2000)", R"("row_width": 0)"),
            zero_path("history[1]/employment_income/bands[2]/row_width")},
@@ -176,6 +172,26 @@ TEST(YearEndAdjustmentLoader, FaultsOfItsOwnKeysAreReportedForEveryDate) {
            "法令データに適用期間の空白があります: domain=income_tax_year_end_adjustment, end=2025-12-30, "
            "next_start=2026-01-01"},
       });
+}
+
+// A spouse special row must hold one amount per column. The shape is
+// checked in the period in force, as it is converted: the 2025 period loads
+// while the 2026 one is broken.
+TEST(YearEndAdjustmentLoader, ASpouseSpecialRowOfTheWrongLengthIsRefusedInItsPeriod) {
+  const std::string row_of_three =
+      edited("[360000, 240000, 120000, 0]", "[360000, 240000, 120000]", R"("effective_from": "2026-01-01")");
+  const std::string message = parse_error(
+      "the period from 2026-01-01: params.spouse_special.rows[1].deduction_amounts: expected 4 amounts, one "
+      "per taxpayer_income_columns entry, found 3");
+  EXPECT_EQ(failure(load_year_end_adjustment_params_from_text(row_of_three, {2026, 12, 31})), message);
+  const std::string row_of_five = edited("[380000, 260000, 130000, 0]", "[380000, 260000, 130000, 0, 0]");
+  EXPECT_EQ(
+      failure(load_year_end_adjustment_params_from_text(row_of_five, {2025, 6, 30})),
+      parse_error("the period from 2025-01-01: params.spouse_special.rows[0].deduction_amounts: expected 4 "
+                  "amounts, one per taxpayer_income_columns entry, found 5"));
+  const auto other_year = load_year_end_adjustment_params_from_text(row_of_three, {2025, 6, 30});
+  ASSERT_TRUE(other_year) << failure(other_year);
+  EXPECT_EQ(describe(*other_year), law(2025));
 }
 
 TEST(YearEndAdjustmentLoader, TheRaisedCeilingIsOptional) {

@@ -9,8 +9,7 @@
 #include "registry/builtin.hpp"
 #include "registry/errors.hpp"
 #include "registry/income_tax_deduction/premium_brackets.hpp"
-#include "registry/json/document.hpp"
-#include "registry/period.hpp"
+#include "registry/load_document.hpp"
 #include "registry/year_end_adjustment/schema.hpp"
 
 namespace tavro::registry {
@@ -19,66 +18,7 @@ namespace {
 
 namespace schema = year_end_adjustment;
 
-// The first divisor of 0, period by period in document order: the
-// employment income bands (a row width, then a rate), the income adjustment
-// rate, the old long-term damage brackets, the raised life insurance
-// brackets.
-std::optional<std::string> first_zero_divisor(const schema::YearEndAdjustmentRegistry& document) {
-  const auto& history = document.history;
-  for (std::size_t i = 0; i < history.size(); ++i) {
-    const auto& params = history[i].params;
-    const auto& bands = params.employment_income.bands;
-    for (std::size_t j = 0; j < bands.size(); ++j) {
-      if (bands[j].row_width == 0) {
-        return fmt::format("{}/history[{}]/employment_income/bands[{}]/row_width", document.domain, i, j);
-      }
-      if (bands[j].rate.denom == 0) {
-        return fmt::format("{}/history[{}]/employment_income/bands[{}]/rate.denom", document.domain, i, j);
-      }
-    }
-    if (params.income_adjustment.rate.denom == 0) {
-      return fmt::format("{}/history[{}]/income_adjustment/rate.denom", document.domain, i);
-    }
-    const auto& earthquake = params.earthquake_insurance.old_long_term_brackets;
-    for (std::size_t j = 0; j < earthquake.size(); ++j) {
-      if (earthquake[j].rate.denom == 0) {
-        return fmt::format("{}/history[{}]/earthquake_insurance/old_long_term_brackets[{}]/rate.denom",
-                           document.domain, i, j);
-      }
-    }
-    if (const auto& raised = params.life_insurance_with_young_dependent) {
-      for (std::size_t j = 0; j < raised->new_contract_brackets.size(); ++j) {
-        if (raised->new_contract_brackets[j].rate.denom == 0) {
-          return fmt::format(
-              "{}/history[{}]/life_insurance_with_young_dependent/new_contract_brackets[{}]/rate.denom",
-              document.domain, i, j);
-        }
-      }
-    }
-  }
-  return std::nullopt;
-}
-
-// Every spouse special row holds one amount per taxpayer column, in every
-// period: a short or long row would pair amounts with the wrong incomes.
-std::optional<std::string> first_misshapen_row(const schema::YearEndAdjustmentRegistry& document) {
-  const auto& history = document.history;
-  for (std::size_t i = 0; i < history.size(); ++i) {
-    const auto& special = history[i].params.spouse_special;
-    for (std::size_t j = 0; j < special.rows.size(); ++j) {
-      const std::size_t found = special.rows[j].deduction_amounts.size();
-      if (found != special.taxpayer_income_columns.size()) {
-        return fmt::format(
-            "history[{}].params.spouse_special.rows[{}].deduction_amounts: expected {} amounts, one per "
-            "taxpayer_income_columns entry, found {}",
-            i, j, special.taxpayer_income_columns.size(), found);
-      }
-    }
-  }
-  return std::nullopt;
-}
-
-core::YearEndAdjustmentParams convert(const schema::YearEndAdjustmentParamsEntry& params) {
+core::YearEndAdjustmentParams convert_params(const schema::YearEndAdjustmentParamsEntry& params) {
   core::YearEndAdjustmentParams result;
   result.adjustable_salary_max_amount = params.adjustable_salary_max_amount;
 
@@ -152,40 +92,79 @@ core::YearEndAdjustmentParams convert(const schema::YearEndAdjustmentParamsEntry
   return result;
 }
 
-// The frame of the income tax document: divisors, then the shape of the
-// spouse special rows, then the periods and the selection.
-core::Result<core::YearEndAdjustmentParams> load(core::LegalDate date, json::Source source) {
-  if (auto valid = date.validate(); !valid) {
-    return core::fail(std::move(valid));
+struct YearEndAdjustmentLoading {
+  using Schema = schema::YearEndAdjustmentRegistry;
+  using Params = core::YearEndAdjustmentParams;
+
+  // Every period's divisors before the period checks, as the income tax
+  // document's rates.
+  static constexpr LoadRules rules{.sweep = Sweep::BeforePeriodChecks};
+
+  // The first divisor of 0 of period i: the employment income bands (a row
+  // width, then a rate), the income adjustment rate, the old long-term
+  // damage brackets, the raised life insurance brackets.
+  static std::optional<std::string> zero_denominator(const Schema& document, std::size_t i) {
+    const auto& params = document.history[i].params;
+    const auto& bands = params.employment_income.bands;
+    for (std::size_t j = 0; j < bands.size(); ++j) {
+      if (bands[j].row_width == 0) {
+        return fmt::format("{}/history[{}]/employment_income/bands[{}]/row_width", document.domain, i, j);
+      }
+      if (bands[j].rate.denom == 0) {
+        return fmt::format("{}/history[{}]/employment_income/bands[{}]/rate.denom", document.domain, i, j);
+      }
+    }
+    if (params.income_adjustment.rate.denom == 0) {
+      return fmt::format("{}/history[{}]/income_adjustment/rate.denom", document.domain, i);
+    }
+    const auto& earthquake = params.earthquake_insurance.old_long_term_brackets;
+    for (std::size_t j = 0; j < earthquake.size(); ++j) {
+      if (earthquake[j].rate.denom == 0) {
+        return fmt::format("{}/history[{}]/earthquake_insurance/old_long_term_brackets[{}]/rate.denom",
+                           document.domain, i, j);
+      }
+    }
+    if (const auto& raised = params.life_insurance_with_young_dependent) {
+      for (std::size_t j = 0; j < raised->new_contract_brackets.size(); ++j) {
+        if (raised->new_contract_brackets[j].rate.denom == 0) {
+          return fmt::format(
+              "{}/history[{}]/life_insurance_with_young_dependent/new_contract_brackets[{}]/rate.denom",
+              document.domain, i, j);
+        }
+      }
+    }
+    return std::nullopt;
   }
-  const std::string_view path = year_end_adjustment_document().path;
-  json::Parser parser;
-  auto document = json::read_document<schema::YearEndAdjustmentRegistry>(parser, source, path);
-  if (!document) {
-    return core::fail(std::move(document));
+
+  // The period in force, once each of its spouse special rows is seen to
+  // hold one amount per column: a short or long row would pair amounts with
+  // the wrong incomes. Like the stamp tax document's content, this shape is
+  // checked in the period in force only.
+  static core::Result<Params> convert(const schema::YearEndAdjustmentHistoryEntry& period) {
+    const auto& special = period.params.spouse_special;
+    for (std::size_t j = 0; j < special.rows.size(); ++j) {
+      const std::size_t found = special.rows[j].deduction_amounts.size();
+      if (found != special.taxpayer_income_columns.size()) {
+        return core::fail(parse_error(
+            year_end_adjustment_document().path,
+            fmt::format("the period from {}: params.spouse_special.rows[{}].deduction_amounts: expected {} "
+                        "amounts, one per taxpayer_income_columns entry, found {}",
+                        period.effective_from, j, special.taxpayer_income_columns.size(), found)));
+      }
+    }
+    return convert_params(period.params);
   }
-  if (auto zero = first_zero_divisor(*document)) {
-    return core::fail(zero_denominator(std::move(*zero)));
-  }
-  if (auto misshapen = first_misshapen_row(*document)) {
-    return core::fail(parse_error(path, std::move(*misshapen)));
-  }
-  auto selected = check_and_select_period(*document, date);
-  if (!selected) {
-    return core::fail(std::move(selected));
-  }
-  return convert(document->history[*selected].params);
-}
+};
 
 }  // namespace
 
 core::Result<core::YearEndAdjustmentParams> load_year_end_adjustment_params(core::LegalDate date) {
-  return load(date, year_end_adjustment_document().source);
+  return load_document(date, year_end_adjustment_document(), YearEndAdjustmentLoading{});
 }
 
 core::Result<core::YearEndAdjustmentParams> load_year_end_adjustment_params_from_text(std::string_view json,
                                                                                       core::LegalDate date) {
-  return load(date, json::Source{json, false});
+  return load_document(date, year_end_adjustment_document().with_text(json), YearEndAdjustmentLoading{});
 }
 
 }  // namespace tavro::registry
