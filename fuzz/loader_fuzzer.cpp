@@ -15,9 +15,11 @@
 #include "core/error.hpp"
 #include "core/types/date.hpp"
 #include "fuzz_support.hpp"
+#include "registry/builtin.hpp"
 #include "registry/consumption_tax/loader.hpp"
 #include "registry/income_tax/loader.hpp"
 #include "registry/income_tax_deduction/loader.hpp"
+#include "registry/payroll_withholding/loader.hpp"
 #include "registry/real_estate/loader.hpp"
 #include "registry/stamp_tax/loader.hpp"
 #include "registry/withholding_tax/loader.hpp"
@@ -29,9 +31,12 @@ using tavro::core::LegalDate;
 namespace registry = tavro::registry;
 
 // A date the loader's built-in document covers: every document but the
-// year-end adjustment's covers 2024-07-01.
+// year-end adjustment's covers 2024-07-01. The payroll input stands in for the
+// table document of 2026, which only a date of 2026 reaches.
 #if TAVRO_FUZZ_LOADER == 6
 constexpr LegalDate kCovered{2026, 12, 31};
+#elif TAVRO_FUZZ_LOADER == 7
+constexpr LegalDate kCovered{2026, 7, 1};
 #else
 constexpr LegalDate kCovered{2024, 7, 1};
 #endif
@@ -72,6 +77,11 @@ void load(std::string_view text, LegalDate date) {
   check(registry::load_income_tax_deduction_params_from_text(text, date));
 #elif TAVRO_FUZZ_LOADER == 6
   check(registry::load_year_end_adjustment_params_from_text(text, date));
+#elif TAVRO_FUZZ_LOADER == 7
+  // The text stands in for the table document of 2026; the built-in index
+  // chooses the document by date, so other dates load a built-in one.
+  check(registry::load_payroll_withholding_params_from_text(
+      registry::payroll_withholding_document().source.text, "withholding_tax/payroll_2026.json", text, date));
 #else
 #error "TAVRO_FUZZ_LOADER names no loader"
 #endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string_view>
 
 #include "registry/json/value.hpp"
@@ -26,6 +28,10 @@ extern const std::string_view brokerage_fee_json;
 extern const std::string_view stamp_tax_json;
 extern const std::string_view income_tax_deduction_json;
 extern const std::string_view year_end_adjustment_json;
+extern const std::string_view payroll_withholding_json;
+extern const std::string_view payroll_2020_json;
+extern const std::string_view payroll_2026_json;
+extern const std::string_view payroll_2027_json;
 }  // namespace data
 
 inline BuiltinDocument consumption_tax_document() {
@@ -54,6 +60,29 @@ inline BuiltinDocument income_tax_deduction_document() {
 
 inline BuiltinDocument year_end_adjustment_document() {
   return {"income_tax/year_end_adjustment.json", {data::year_end_adjustment_json, true}};
+}
+
+// The periods of the payroll tables and, for each, the document it names.
+inline BuiltinDocument payroll_withholding_document() {
+  return {"withholding_tax/payroll_withholding.json", {data::payroll_withholding_json, true}};
+}
+
+inline std::array<BuiltinDocument, 3> payroll_table_documents() {
+  return {{
+      {"withholding_tax/payroll_2020.json", {data::payroll_2020_json, true}},
+      {"withholding_tax/payroll_2026.json", {data::payroll_2026_json, true}},
+      {"withholding_tax/payroll_2027.json", {data::payroll_2027_json, true}},
+  }};
+}
+
+// The payroll table document at `path`, exactly as the index writes it.
+inline std::optional<BuiltinDocument> payroll_table_document(std::string_view path) {
+  for (const BuiltinDocument& document : payroll_table_documents()) {
+    if (document.path == path) {
+      return document;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace tavro::registry

@@ -82,6 +82,11 @@ bool Reader::missing_key(const Path& path, std::string_view key) {
   return false;
 }
 
+bool Reader::wrong_length(const Path& path, std::size_t expected, std::size_t found) {
+  cause_ = fmt::format("{}: expected an array of {} elements, found {}", where(path), expected, found);
+  return false;
+}
+
 bool Reader::duplicate_key(const Path& path, std::string_view key) {
   cause_ = fmt::format("duplicate key `{}` in {}", key, where(path));
   return false;

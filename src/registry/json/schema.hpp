@@ -16,8 +16,9 @@
 //   65535; negative, fractional or larger numbers are errors;
 // - std::string_view borrows from the Parser, so a read document lives no
 //   longer than its Parser;
-// - std::vector<T> reads an array, Members<T> an object used as a map (every
-//   member kept, duplicates included, in document order);
+// - std::vector<T> reads an array, std::array<T, N> an array of exactly N
+//   elements (a table row of fixed width), Members<T> an object used as a map
+//   (every member kept, duplicates included, in document order);
 // - a record whose list names no key (std::tuple{}) reads any object and
 //   skips all of its members: the key holding it must be there and hold an
 //   object, whatever the object holds.
@@ -25,7 +26,9 @@
 // The first failure ends the read with a one-line cause naming what was
 // wrong and where, such as: missing key `params` in history[2].
 
+#include <array>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -83,6 +86,7 @@ class Reader {
   bool out_of_range(const Path& path, std::string_view expected, std::uint64_t found);
   bool missing_key(const Path& path, std::string_view key);
   bool duplicate_key(const Path& path, std::string_view key);
+  bool wrong_length(const Path& path, std::size_t expected, std::size_t found);
 
   [[nodiscard]] std::string take_cause() { return std::move(cause_); }
 
@@ -99,6 +103,11 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
+
+template <class T>
+struct IsFixedArray : std::false_type {};
+template <class T, std::size_t N>
+struct IsFixedArray<std::array<T, N>> : std::true_type {};
 
 template <class T>
 struct IsMembers : std::false_type {};
@@ -204,6 +213,19 @@ bool read(Value value, T& out, const Path& path, Reader& reader) {
     return value.for_each_element([&](Value element) {
       const Path at = path.element(out.size());
       return read(element, out.emplace_back(), at, reader);
+    });
+  } else if constexpr (IsFixedArray<T>::value) {
+    if (value.kind() != Kind::Array) {
+      return reader.type_mismatch(path, "an array", value);
+    }
+    const std::size_t size = value.size();
+    if (size != out.size()) {
+      return reader.wrong_length(path, out.size(), size);
+    }
+    std::size_t i = 0;
+    return value.for_each_element([&](Value element) {
+      const Path at = path.element(i);
+      return read(element, out[i++], at, reader);
     });
   } else if constexpr (IsMembers<T>::value) {
     if (value.kind() != Kind::Object) {
