@@ -1,7 +1,8 @@
 // Feeds arbitrary arguments to one C entry (chosen at build time by
 // TAVRO_FUZZ_ENTRY): codes, masks, flags, dates, amounts, null pointers,
 // buffer lengths and, for the deduction and year-end adjustment entries, the
-// input record as raw bytes. The record and the buffer lie between guard bytes, and both start
+// input record as raw bytes; for the payroll entries their input records field
+// by field. The record and the buffer lie between guard bytes, and both start
 // filled with a marker, so every write shows. Whatever comes in:
 //   - the status is -1, 0 or 1, and -1 exactly when a pointer is null or the
 //     length is not positive;
@@ -247,6 +248,29 @@ void require_lines(const TavroIncomeDeductionLine (&lines)[N], std::uint32_t cou
   }
 }
 
+// Mostly the codes the entries know and dependent counts around their limit;
+// sometimes any value at all.
+[[maybe_unused]] std::uint32_t code(FuzzedDataProvider& in, std::uint32_t known) {
+  return in.ConsumeBool() ? in.ConsumeIntegralInRange<std::uint32_t>(0, known + 1)
+                          : in.ConsumeIntegral<std::uint32_t>();
+}
+
+[[maybe_unused]] std::uint32_t dependents(FuzzedDataProvider& in) {
+  switch (in.ConsumeIntegralInRange<int>(0, 2)) {
+    case 0:
+      return in.ConsumeIntegralInRange<std::uint32_t>(0, 12);
+    case 1:
+      return in.ConsumeIntegralInRange<std::uint32_t>(65530, 65540);
+    default:
+      return in.ConsumeIntegral<std::uint32_t>();
+  }
+}
+
+// What every payroll record says of itself, whichever route was taken.
+[[maybe_unused]] void require_period(const char (&label)[64]) {
+  require(label_sound(label) && label[0] != '\0', "the tables' period is not named");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -382,6 +406,63 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(r.taxable_income_amount <= r.adjusted_employment_income_amount, "taxable income above ⑪");
         require(r.housing_loan_credit_applied_amount <= r.computed_tax_amount, "a credit above the tax");
         require(r.over_withheld_amount == 0 || r.under_withheld_amount == 0, "both over- and under-withheld");
+      });
+  require(std::memcmp(&before, &input, sizeof input) == 0, "the input record was written");
+#elif TAVRO_FUZZ_ENTRY == 8
+  TavroSalaryWithholdingInput input;
+  std::memset(&input, 0, sizeof input);
+  date(in, input.year, input.month, input.day);
+  input.column = code(in, 2);
+  input.method = code(in, 2);
+  input.taxable_pay_amount = amount(in);
+  input.dependents_count = dependents(in);
+  const Frame f = frame(in);
+  const TavroSalaryWithholdingInput before = input;
+  const auto* passed = f.null_input ? nullptr : &input;
+  run<TavroSalaryWithholdingResult>(
+      f, true,
+      [&](auto* r, char* b, std::int32_t l) { return tavro_calc_salary_withholding(passed, r, b, l); },
+      [&](const TavroSalaryWithholdingResult& r) {
+        require(r.column == input.column && r.method == input.method &&
+                    r.taxable_pay_amount == input.taxable_pay_amount &&
+                    r.dependents_count == input.dependents_count,
+                "the record does not repeat the input");
+        require(label_sound(r.row_label) && label_sound(r.rate_label), "a label is not NUL-terminated");
+        require_period(r.period_label);
+        require(r.column == TAVRO_PAYROLL_COLUMN_KO || r.method == TAVRO_PAYROLL_METHOD_TABLE,
+                "the electronic rule answered for 乙欄");
+        require(r.tax_amount <= r.taxable_pay_amount, "more tax than pay");
+      });
+  require(std::memcmp(&before, &input, sizeof input) == 0, "the input record was written");
+#elif TAVRO_FUZZ_ENTRY == 9
+  TavroBonusWithholdingInput input;
+  std::memset(&input, 0, sizeof input);
+  date(in, input.year, input.month, input.day);
+  input.column = code(in, 2);
+  input.bonus_amount = amount(in);
+  input.previous_month_taxable_pay_amount = in.ConsumeBool() ? 0 : amount(in);
+  input.dependents_count = dependents(in);
+  input.bonus_period_over_six_months = flag(in);
+  const Frame f = frame(in);
+  const TavroBonusWithholdingInput before = input;
+  const auto* passed = f.null_input ? nullptr : &input;
+  run<TavroBonusWithholdingResult>(
+      f, true,
+      [&](auto* r, char* b, std::int32_t l) { return tavro_calc_bonus_withholding(passed, r, b, l); },
+      [&](const TavroBonusWithholdingResult& r) {
+        require_boolean(r.used_monthly_table);
+        require(label_sound(r.rate_label) && label_sound(r.monthly_row_label),
+                "a label is not NUL-terminated");
+        require_period(r.period_label);
+        if (r.used_monthly_table == 1) {
+          require(r.applied_rate_numer == 0 && r.applied_rate_denom == 0,
+                  "a rate on the monthly table's route");
+          require(r.divisor == (input.bonus_period_over_six_months != 0 ? 12U : 6U),
+                  "the divisor is not 6 or 12");
+        } else {
+          require(r.applied_rate_denom != 0 && r.divisor == 0, "no rate on the rate table's route");
+          require(r.tax_amount <= r.bonus_amount, "more tax than bonus");
+        }
       });
   require(std::memcmp(&before, &input, sizeof input) == 0, "the input record was written");
 #else

@@ -134,6 +134,144 @@ TAVRO_API int32_t tavro_calc_withholding_tax(uint64_t payment_amount,
                                              int32_t is_submission_prize, TavroWithholdingTaxResult* result,
                                              char* error_buffer, int32_t error_buffer_length);
 
+/* ---- Income tax withheld from salaries and bonuses (給与・賞与の源泉徴収税額) ---- */
+
+/* Columns of the monthly table (月額表) and ways of finding a salary's tax. */
+#define TAVRO_PAYROLL_COLUMN_KO 1 /* 甲欄: the employee filed the 扶養控除等申告書 with this payer */
+#define TAVRO_PAYROLL_COLUMN_OTSU 2       /* 乙欄: anyone else */
+#define TAVRO_PAYROLL_METHOD_TABLE 1      /* the monthly table itself */
+#define TAVRO_PAYROLL_METHOD_ELECTRONIC 2 /* 電算機計算の特例, for 甲欄 only */
+
+/* Input of tavro_calc_salary_withholding. */
+typedef struct TavroSalaryWithholdingInput {
+  uint16_t year; /* payment date: chooses the tables */
+  uint8_t month;
+  uint8_t day;
+  uint32_t column; /* TAVRO_PAYROLL_COLUMN_* */
+  uint32_t method; /* TAVRO_PAYROLL_METHOD_* */
+  uint64_t
+      taxable_pay_amount; /* this month's pay after social insurance (社会保険料等控除後の給与等の金額) */
+  uint32_t dependents_count; /* 扶養親族等の数, at most 65535; for 乙欄 those declared on the
+                                従たる給与についての扶養控除等申告書 */
+} TavroSalaryWithholdingInput;
+
+/* Result of tavro_calc_salary_withholding. */
+typedef struct TavroSalaryWithholdingResult {
+  uint64_t tax_amount;         /* the tax to withhold, yen */
+  uint32_t column;             /* the column passed in */
+  uint32_t method;             /* the method passed in */
+  uint64_t taxable_pay_amount; /* the pay passed in */
+  uint32_t dependents_count;   /* the dependents passed in */
+  /* The monthly table: the row of the pay as printed ("175,000円以上177,000円未満",
+   * "740,000円を超え780,000円に満たない金額", "88,000円未満"), the row's tax in the
+   * column, and 1,610 yen for each dependent beyond seven (甲) or declared
+   * (乙) taken off it (the tax is 0 when that is more). "" and 0 for the
+   * electronic rule. */
+  char row_label[64];
+  uint64_t table_tax_amount;
+  uint64_t table_deduction_amount;
+  /* The electronic rule: 給与所得控除, 基礎控除 and 扶養控除等 taken off the pay
+   * leave B; the tax is B times the bracket's rate less its deduction, to
+   * the nearest 10 yen. All 0 and "" for the monthly table. */
+  uint64_t employment_income_deduction_amount;
+  uint64_t basic_deduction_amount;
+  uint64_t dependents_deduction_amount;
+  uint64_t taxable_income_amount; /* B */
+  uint64_t rate_numer;            /* the bracket's rate, as in the law data (5105/100000 is 5.105 %) */
+  uint64_t rate_denom;
+  uint64_t rate_deduction_amount;
+  char rate_label[64]; /* "162,500円超275,000円以下: B×10.21%−8,296円" */
+  char period_label[64]; /* the tables used: "令和2年分〜令和7年分", "令和8年分", "令和9年分以降" */
+} TavroSalaryWithholdingResult;
+
+/*
+ * Income tax withheld from one month's salary paid on the input's date, with
+ * the reconstruction surtax (and from 2027 the defence surtax) included, by
+ * the NTA's tables of the date: 2020-01-01 to 2025-12-31, 2026, and from
+ * 2027-01-01 on. `taxable_pay_amount` is the month's pay after social
+ * insurance. By the monthly table (method 1): 甲欄 is 0 below the first row
+ * (88,000 / 105,000 / 111,000 yen) and its printed tax in the rows; beyond
+ * seven dependents the seven-dependent tax less 1,610 yen a further person;
+ * 乙欄 is 3.063 % of the pay below the rows (fraction dropped), less 1,610 yen
+ * a declared dependent. Above 740,000 yen the table's bands add the excess
+ * times their rate, fractions dropped. By the electronic rule (method 2, 甲欄
+ * only): see the steps above; the result can differ from the table's by tens
+ * of yen, as the law allows.
+ *
+ * OUT: *result on status 0 only; label bytes after each NUL are left as
+ * they were.
+ * Status 1 (message in error_buffer), in this order: a column or method code
+ * other than 1 or 2, the electronic rule asked for 乙欄, more than 65535
+ * dependents (all reported whatever the date), an impossible date or one
+ * before 2020-01-01, then a pay so large that a band's product leaves 64 bits.
+ * Status -1 when input, result or error_buffer is NULL or
+ * error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_salary_withholding(const TavroSalaryWithholdingInput* input,
+                                                TavroSalaryWithholdingResult* result, char* error_buffer,
+                                                int32_t error_buffer_length);
+
+/* Input of tavro_calc_bonus_withholding. */
+typedef struct TavroBonusWithholdingInput {
+  uint16_t year; /* payment date: chooses the tables */
+  uint8_t month;
+  uint8_t day;
+  uint32_t column;                            /* TAVRO_PAYROLL_COLUMN_* */
+  uint64_t bonus_amount;                      /* the bonus after social insurance */
+  uint64_t previous_month_taxable_pay_amount; /* last month's pay after social insurance; 0 when none */
+  uint32_t dependents_count;                  /* 扶養親族等の数, at most 65535 */
+  int32_t bonus_period_over_six_months;       /* non-zero: the bonus is reckoned over more than six months */
+} TavroBonusWithholdingInput;
+
+/* Result of tavro_calc_bonus_withholding. */
+typedef struct TavroBonusWithholdingResult {
+  uint64_t tax_amount;         /* the tax to withhold, yen */
+  uint64_t applied_rate_numer; /* the rate of the bonus rate table, as written (4084/100000 is
+                                  4.084 %); 0 and 0 on the monthly table's route */
+  uint64_t applied_rate_denom;
+  uint32_t used_monthly_table; /* 1 when the monthly table's route was taken, else 0 */
+  uint32_t column;             /* the column passed in */
+  uint64_t bonus_amount;       /* the bonus passed in */
+  uint64_t previous_month_taxable_pay_amount;
+  uint32_t dependents_count;
+  char rate_label[64]; /* the band of last month's pay in the rate table: "68千円以上79千円未満"; "" on
+                          the monthly table's route */
+  /* The monthly table's route: the bonus divided by `divisor` (6, or 12 for
+   * a bonus period over six months), fraction dropped, is added to last
+   * month's pay; the monthly table's tax on that, less its tax on last
+   * month's pay, times `divisor`, is the tax. All 0 and "" on the rate
+   * table's route. */
+  uint32_t divisor;
+  uint64_t bonus_share_amount;
+  uint64_t monthly_table_amount; /* bonus_share_amount + previous_month_taxable_pay_amount */
+  uint64_t monthly_tax_amount;   /* the monthly table's tax on monthly_table_amount */
+  uint64_t previous_month_tax_amount;
+  char monthly_row_label[64]; /* the row of monthly_table_amount */
+  char period_label[64];      /* the tables used */
+} TavroBonusWithholdingResult;
+
+/*
+ * Income tax withheld from a bonus paid on the input's date (periods as for
+ * tavro_calc_salary_withholding). Normally the bonus times the rate that the
+ * bonus rate table (賞与に対する源泉徴収税額の算出率の表) gives for last month's
+ * pay: 甲欄 by dependents 0 to 6 and 7 or more, 乙欄 on its own; fraction
+ * dropped. When last month's pay is 0 or the bonus exceeds ten times it, the
+ * monthly table's route described above is taken instead, in the same
+ * column and with the same dependents.
+ *
+ * OUT: *result on status 0 only; label bytes after each NUL are left as
+ * they were.
+ * Status 1 (message in error_buffer), in this order: a column code other than
+ * 1 or 2, more than 65535 dependents (both reported whatever the date), an
+ * impossible date or one before 2020-01-01, then an amount so large that a
+ * product leaves 64 bits.
+ * Status -1 when input, result or error_buffer is NULL or
+ * error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_bonus_withholding(const TavroBonusWithholdingInput* input,
+                                               TavroBonusWithholdingResult* result, char* error_buffer,
+                                               int32_t error_buffer_length);
+
 /* One bracket step of an income tax breakdown. */
 typedef struct TavroIncomeTaxStep {
   char label[64];          /* the bracket, such as 330万円超695万円以下: UTF-8, NUL-terminated */

@@ -9,6 +9,8 @@ set(expected
   tavro_calc_income_deductions
   tavro_calc_income_tax_assessment
   tavro_calc_year_end_adjustment
+  tavro_calc_salary_withholding
+  tavro_calc_bonus_withholding
 )
 execute_process(COMMAND nm -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE listing RESULT_VARIABLE status)

@@ -186,6 +186,58 @@ _Static_assert(offsetof(TavroYearEndAdjustmentResult, line_count) == 1456, "layo
 _Static_assert(offsetof(TavroYearEndAdjustmentResult, tax_steps) == 1464, "layout");
 _Static_assert(offsetof(TavroYearEndAdjustmentResult, tax_step_count) == 2296, "layout");
 _Static_assert(sizeof(TavroYearEndAdjustmentResult) == 2304, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingInput, year) == 0, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingInput, month) == 2, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingInput, day) == 3, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingInput, column) == 4, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingInput, method) == 8, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingInput, taxable_pay_amount) == 16, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingInput, dependents_count) == 24, "layout");
+_Static_assert(sizeof(TavroSalaryWithholdingInput) == 32, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, tax_amount) == 0, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, column) == 8, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, method) == 12, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, taxable_pay_amount) == 16, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, dependents_count) == 24, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, row_label) == 28, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, table_tax_amount) == 96, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, table_deduction_amount) == 104, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, employment_income_deduction_amount) == 112, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, basic_deduction_amount) == 120, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, dependents_deduction_amount) == 128, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, taxable_income_amount) == 136, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, rate_numer) == 144, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, rate_denom) == 152, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, rate_deduction_amount) == 160, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, rate_label) == 168, "layout");
+_Static_assert(offsetof(TavroSalaryWithholdingResult, period_label) == 232, "layout");
+_Static_assert(sizeof(TavroSalaryWithholdingResult) == 296, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingInput, year) == 0, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingInput, month) == 2, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingInput, day) == 3, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingInput, column) == 4, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingInput, bonus_amount) == 8, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingInput, previous_month_taxable_pay_amount) == 16, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingInput, dependents_count) == 24, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingInput, bonus_period_over_six_months) == 28, "layout");
+_Static_assert(sizeof(TavroBonusWithholdingInput) == 32, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingResult, tax_amount) == 0, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingResult, applied_rate_numer) == 8, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingResult, applied_rate_denom) == 16, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingResult, used_monthly_table) == 24, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingResult, column) == 28, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingResult, bonus_amount) == 32, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingResult, previous_month_taxable_pay_amount) == 40, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingResult, dependents_count) == 48, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingResult, rate_label) == 52, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingResult, divisor) == 116, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingResult, bonus_share_amount) == 120, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingResult, monthly_table_amount) == 128, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingResult, monthly_tax_amount) == 136, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingResult, previous_month_tax_amount) == 144, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingResult, monthly_row_label) == 152, "layout");
+_Static_assert(offsetof(TavroBonusWithholdingResult, period_label) == 216, "layout");
+_Static_assert(sizeof(TavroBonusWithholdingResult) == 280, "layout");
 
 static int failures = 0;
 
@@ -313,6 +365,49 @@ static void check_year_end_adjustment(void) {
         "year-end adjustment null input");
 }
 
+static void check_payroll_withholding(void) {
+  TavroSalaryWithholdingInput salary;
+  TavroSalaryWithholdingResult salary_result;
+  TavroBonusWithholdingInput bonus;
+  TavroBonusWithholdingResult bonus_result;
+  char error[160];
+  memset(&salary, 0, sizeof salary);
+  salary.year = 2026;
+  salary.month = 4;
+  salary.day = 25;
+  salary.column = TAVRO_PAYROLL_COLUMN_KO;
+  salary.method = TAVRO_PAYROLL_METHOD_TABLE;
+  salary.taxable_pay_amount = 176000;
+  salary.dependents_count = 2;
+  check(tavro_calc_salary_withholding(&salary, &salary_result, error, (int32_t)sizeof error) == 0 &&
+            salary_result.tax_amount == 250 &&
+            strcmp(salary_result.row_label, "175,000円以上177,000円未満") == 0 &&
+            strcmp(salary_result.period_label, "令和8年分") == 0,
+        "salary: table");
+  salary.method = TAVRO_PAYROLL_METHOD_ELECTRONIC;
+  salary.column = TAVRO_PAYROLL_COLUMN_OTSU;
+  check(
+      tavro_calc_salary_withholding(&salary, &salary_result, error, (int32_t)sizeof error) == 1 &&
+          strcmp(error,
+                 "源泉徴収入力が無効です: field=method, reason=電算機計算の特例は甲欄の給与にだけ使えます") ==
+              0,
+      "salary: no electronic rule for 乙欄");
+  memset(&bonus, 0, sizeof bonus);
+  bonus.year = 2026;
+  bonus.month = 7;
+  bonus.day = 10;
+  bonus.column = TAVRO_PAYROLL_COLUMN_KO;
+  bonus.bonus_amount = 389558;
+  bonus.previous_month_taxable_pay_amount = 285454;
+  bonus.dependents_count = 3;
+  check(tavro_calc_bonus_withholding(&bonus, &bonus_result, error, (int32_t)sizeof error) == 0 &&
+            bonus_result.tax_amount == 7954 && bonus_result.applied_rate_numer == 2042 &&
+            bonus_result.applied_rate_denom == 100000 && bonus_result.used_monthly_table == 0,
+        "bonus: rate table");
+  check(tavro_calc_bonus_withholding(NULL, &bonus_result, error, (int32_t)sizeof error) == -1,
+        "bonus: null input");
+}
+
 int main(void) {
   TavroConsumptionTaxResult result;
   char error[128];
@@ -362,6 +457,7 @@ int main(void) {
 
   check_income_tax_assessment();
   check_year_end_adjustment();
+  check_payroll_withholding();
   if (failures == 0) {
     printf("C header test: all checks passed\n");
   }

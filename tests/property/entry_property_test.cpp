@@ -3,8 +3,9 @@
 // the brokerage fee tiers share out the price, the income tax is continuous
 // at its bracket bounds, withholding never takes more than the payment,
 // consumption tax never falls as the amount grows, the deductions add up,
-// and a year-end adjustment's annual tax never falls as the salary grows.
-// The seed is fixed, and every failure names it and its round.
+// a year-end adjustment's annual tax never falls as the salary grows, and the
+// tax on a salary never falls with pay nor rises with dependents. The seed is
+// fixed, and every failure names it and its round.
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,126 @@ TEST(EntryPropertyTest, WithholdingNeverExceedsThePayment) {
       EXPECT_EQ(taxed, r.taxable_payment_amount);
     } else {
       EXPECT_EQ(r.withholding_tax_amount, 0U);
+    }
+  }
+}
+
+// The tax on a month's salary, on any date of the payroll tables, by either
+// column and either method, never falls as the pay rises and never rises
+// with the number of dependents (beyond seven and for 乙 too); it is never
+// more than the pay, and the electronic rule's is a multiple of 10 yen. Only
+// a pay beyond the reach of a band's rate fails, with the overflow text.
+TEST(EntryPropertyTest, SalaryTaxNeverFallsWithPayNorRisesWithDependents) {
+  Random random;
+  const auto tax_of = [](TavroSalaryWithholdingInput input, std::uint64_t pay, std::uint32_t dependents,
+                         std::uint64_t& tax) {
+    input.taxable_pay_amount = pay;
+    input.dependents_count = dependents;
+    TavroSalaryWithholdingResult r;
+    char buffer[kBufferLength];
+    const auto status = tavro_calc_salary_withholding(&input, &r, buffer, kBufferLength);
+    if (status == 1) {
+      EXPECT_TRUE(starts_with(buffer, kOverflow)) << buffer;
+      EXPECT_EQ(input.method, static_cast<std::uint32_t>(TAVRO_PAYROLL_METHOD_TABLE));
+      EXPECT_GT(pay, kMax / 45945);  // the highest band's rate, 45.945 %
+      return false;
+    }
+    EXPECT_EQ(status, 0) << buffer;
+    EXPECT_LE(r.tax_amount, pay);
+    if (input.method == TAVRO_PAYROLL_METHOD_ELECTRONIC) {
+      EXPECT_EQ(r.tax_amount % 10, 0U);
+    }
+    tax = r.tax_amount;
+    return status == 0;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    TAVRO_PROPERTY_TRACE(round);
+    TavroSalaryWithholdingInput input;
+    std::memset(&input, 0, sizeof input);
+    random.date(2020, 2035, input.year, input.month, input.day);
+    input.column = random.chance(70) ? TAVRO_PAYROLL_COLUMN_KO : TAVRO_PAYROLL_COLUMN_OTSU;
+    input.method = input.column == TAVRO_PAYROLL_COLUMN_KO && random.chance(50)
+                       ? TAVRO_PAYROLL_METHOD_ELECTRONIC
+                       : TAVRO_PAYROLL_METHOD_TABLE;
+    const std::uint64_t pay = random.chance(80) ? random.below(4'000'000) : random.wide();
+    const std::uint64_t more =
+        pay + std::min(kMax - pay, random.chance(50) ? random.below(5000) : random.wide());
+    const auto dependents = static_cast<std::uint32_t>(random.below(random.chance(90) ? 12 : 65536));
+    const auto more_dependents =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(65535, dependents + 1 + random.below(4)));
+    std::uint64_t at = 0;
+    std::uint64_t above = 0;
+    std::uint64_t with_more = 0;
+    if (!tax_of(input, pay, dependents, at)) {
+      continue;
+    }
+    if (tax_of(input, more, dependents, above)) {
+      EXPECT_LE(at, above) << pay << " -> " << more;
+    }
+    if (tax_of(input, pay, more_dependents, with_more)) {
+      EXPECT_LE(with_more, at) << dependents << " -> " << more_dependents;
+    }
+  }
+}
+
+// A bonus goes through the monthly table exactly when last month's pay is 0
+// or the bonus exceeds ten times it; otherwise its tax is the bonus times the
+// reported rate, rounded down, which never rises with dependents. On the
+// monthly table's route the tax is the difference of the two monthly taxes
+// times the divisor. Along either route the tax never falls as the bonus
+// grows. (Across the ten-times edge, and on the monthly table's route with
+// dependents, the law's own procedure can lower the tax a little, so
+// neither is asked of it.)
+TEST(EntryPropertyTest, BonusTaxFollowsItsRoute) {
+  Random random;
+  const auto call = [](TavroBonusWithholdingInput input, std::uint64_t amount, std::uint32_t dependents,
+                       TavroBonusWithholdingResult& r) {
+    input.bonus_amount = amount;
+    input.dependents_count = dependents;
+    char buffer[kBufferLength];
+    const auto status = tavro_calc_bonus_withholding(&input, &r, buffer, kBufferLength);
+    if (status == 1) {
+      EXPECT_TRUE(starts_with(buffer, kOverflow)) << buffer;
+      return false;
+    }
+    EXPECT_EQ(status, 0) << buffer;
+    const std::uint64_t previous = input.previous_month_taxable_pay_amount;
+    const bool monthly = previous == 0 || static_cast<Wide>(amount) > static_cast<Wide>(previous) * 10;
+    EXPECT_EQ(r.used_monthly_table, monthly ? 1U : 0U);
+    if (monthly) {
+      EXPECT_EQ(r.divisor, input.bonus_period_over_six_months != 0 ? 12U : 6U);
+      EXPECT_EQ(r.bonus_share_amount, amount / r.divisor);
+      EXPECT_EQ(r.monthly_table_amount, r.bonus_share_amount + previous);
+      EXPECT_EQ(r.tax_amount,
+                static_cast<Wide>(r.monthly_tax_amount - r.previous_month_tax_amount) * r.divisor);
+    } else {
+      EXPECT_NE(r.applied_rate_denom, 0U);
+      EXPECT_EQ(r.tax_amount, static_cast<Wide>(amount) * r.applied_rate_numer / r.applied_rate_denom);
+    }
+    return status == 0;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    TAVRO_PROPERTY_TRACE(round);
+    TavroBonusWithholdingInput input;
+    std::memset(&input, 0, sizeof input);
+    random.date(2020, 2035, input.year, input.month, input.day);
+    input.column = random.chance(70) ? TAVRO_PAYROLL_COLUMN_KO : TAVRO_PAYROLL_COLUMN_OTSU;
+    input.previous_month_taxable_pay_amount = random.chance(20) ? 0 : random.below(3'000'000);
+    input.bonus_period_over_six_months = random.chance(20) ? 1 : 0;
+    const std::uint64_t amount = random.chance(90) ? random.below(8'000'000) : random.wide();
+    const std::uint64_t more = amount + std::min(kMax - amount, random.below(100'000));
+    const auto dependents = static_cast<std::uint32_t>(random.below(12));
+    TavroBonusWithholdingResult at;
+    TavroBonusWithholdingResult above;
+    TavroBonusWithholdingResult with_more;
+    if (!call(input, amount, dependents, at)) {
+      continue;
+    }
+    if (call(input, more, dependents, above) && above.used_monthly_table == at.used_monthly_table) {
+      EXPECT_LE(at.tax_amount, above.tax_amount) << amount << " -> " << more;
+    }
+    if (at.used_monthly_table == 0 && call(input, amount, dependents + 1, with_more)) {
+      EXPECT_LE(with_more.tax_amount, at.tax_amount) << dependents;
     }
   }
 }

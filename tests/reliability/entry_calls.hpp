@@ -99,6 +99,35 @@ inline const Input* pass(const Input& input) {
   return &input;
 }
 
+inline TavroSalaryWithholdingInput salary_input(std::uint16_t year, std::uint32_t column,
+                                                std::uint32_t method, std::uint64_t pay,
+                                                std::uint32_t dependents) {
+  TavroSalaryWithholdingInput input;
+  std::memset(&input, 0, sizeof input);
+  input.year = year;
+  input.month = 6;
+  input.day = 25;
+  input.column = column;
+  input.method = method;
+  input.taxable_pay_amount = pay;
+  input.dependents_count = dependents;
+  return input;
+}
+
+inline TavroBonusWithholdingInput bonus_input(std::uint16_t year, std::uint32_t column, std::uint64_t bonus,
+                                              std::uint64_t previous, std::uint32_t dependents) {
+  TavroBonusWithholdingInput input;
+  std::memset(&input, 0, sizeof input);
+  input.year = year;
+  input.month = 7;
+  input.day = 10;
+  input.column = column;
+  input.bonus_amount = bonus;
+  input.previous_month_taxable_pay_amount = previous;
+  input.dependents_count = dependents;
+  return input;
+}
+
 #define TAVRO_ENTRY_CALL(name, Record, call)                                    \
   EntryCall {                                                                   \
     name, sizeof(Record), [](void* record, char* buffer, std::int32_t length) { \
@@ -155,6 +184,27 @@ inline const EntryCall kEntryCalls[] = {
     TAVRO_ENTRY_CALL(
         "year-end adjustment, an unknown code", TavroYearEndAdjustmentResult,
         tavro_calc_year_end_adjustment(pass(with_unknown_family_status()), result, buffer, length)),
+    TAVRO_ENTRY_CALL(
+        "salary withholding, monthly table band", TavroSalaryWithholdingResult,
+        tavro_calc_salary_withholding(pass(salary_input(2026, 1, 1, 775'200, 9)), result, buffer, length)),
+    TAVRO_ENTRY_CALL(
+        "salary withholding, electronic rule", TavroSalaryWithholdingResult,
+        tavro_calc_salary_withholding(pass(salary_input(2027, 1, 2, 446'000, 8)), result, buffer, length)),
+    TAVRO_ENTRY_CALL(
+        "salary withholding, 乙 with declared dependents", TavroSalaryWithholdingResult,
+        tavro_calc_salary_withholding(pass(salary_input(2025, 2, 1, 201'500, 2)), result, buffer, length)),
+    TAVRO_ENTRY_CALL(
+        "salary withholding, electronic rule for 乙", TavroSalaryWithholdingResult,
+        tavro_calc_salary_withholding(pass(salary_input(2026, 2, 2, 201'500, 0)), result, buffer, length)),
+    TAVRO_ENTRY_CALL("bonus withholding, rate table", TavroBonusWithholdingResult,
+                     tavro_calc_bonus_withholding(pass(bonus_input(2026, 1, 468'407, 196'616, 2)), result,
+                                                  buffer, length)),
+    TAVRO_ENTRY_CALL("bonus withholding, monthly table", TavroBonusWithholdingResult,
+                     tavro_calc_bonus_withholding(pass(bonus_input(2025, 1, 1'668'062, 166'531, 1)), result,
+                                                  buffer, length)),
+    TAVRO_ENTRY_CALL("bonus withholding, before the tables", TavroBonusWithholdingResult,
+                     tavro_calc_bonus_withholding(pass(bonus_input(2019, 2, 500'000, 300'000, 0)), result,
+                                                  buffer, length)),
 };
 
 #undef TAVRO_ENTRY_CALL
