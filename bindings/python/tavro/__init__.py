@@ -39,6 +39,8 @@ __all__ = [
     "StampTaxDocument",
     "StampTaxFlag",
     "DeductionKind",
+    "PayrollColumn",
+    "PayrollMethod",
     "ConsumptionTax",
     "WithholdingTaxStep",
     "WithholdingTax",
@@ -58,6 +60,8 @@ __all__ = [
     "YearEndDeductionKind",
     "YearEndDeductionLine",
     "YearEndAdjustment",
+    "SalaryWithholding",
+    "BonusWithholding",
     "c_ffi_version",
     "consumption_tax",
     "withholding_tax",
@@ -67,6 +71,8 @@ __all__ = [
     "income_deductions",
     "income_tax_assessment",
     "year_end_adjustment",
+    "salary_withholding",
+    "bonus_withholding",
 ]
 
 
@@ -139,6 +145,20 @@ class StampTaxFlag(enum.IntFlag):
     ARTICLE18_SPECIFIED_FINANCIAL_INSTITUTION_EXEMPT = 0x100
     ARTICLE18_INCOME_TAX_EXEMPT_PASSBOOK = 0x200
     ARTICLE18_TAX_RESERVE_DEPOSIT_PASSBOOK = 0x400
+
+
+class PayrollColumn(enum.IntEnum):
+    """The column of the monthly table a salary or bonus is taxed by."""
+
+    KO = 1  # 甲欄: the employee filed the 扶養控除等申告書 with this payer
+    OTSU = 2  # 乙欄: anyone else
+
+
+class PayrollMethod(enum.IntEnum):
+    """How a salary's tax is found."""
+
+    TABLE = 1  # the monthly table (月額表)
+    ELECTRONIC = 2  # 電算機計算の特例, for 甲欄 only
 
 
 class DeductionKind(enum.IntEnum):
@@ -366,6 +386,49 @@ class YearEndAdjustment:
     tax_steps: Tuple[IncomeTaxStep, ...]  # the quick-table row of ㉓; empty when ㉒ is 0
 
 
+@dataclasses.dataclass(frozen=True)
+class SalaryWithholding:
+    tax_amount: int  # the tax to withhold
+    column: PayrollColumn
+    method: PayrollMethod
+    taxable_pay_amount: int  # the pay passed in
+    dependents_count: int
+    # The monthly table: the row as printed, its tax in the column and the
+    # 1,610 yen a person taken off it ("" and 0 for the electronic rule).
+    row_label: str
+    table_tax_amount: int
+    table_deduction_amount: int
+    # The electronic rule's steps (0, None and "" for the monthly table).
+    employment_income_deduction_amount: int  # 給与所得控除
+    basic_deduction_amount: int  # 基礎控除
+    dependents_deduction_amount: int  # 扶養控除等
+    taxable_income_amount: int  # B
+    rate: Optional[Rate]  # the bracket's rate, as written
+    rate_deduction_amount: int
+    rate_label: str
+    period_label: str  # the tables used: "令和8年分" and the like
+
+
+@dataclasses.dataclass(frozen=True)
+class BonusWithholding:
+    tax_amount: int  # the tax to withhold
+    applied_rate: Optional[Rate]  # the rate table's rate; None on the monthly table's route
+    used_monthly_table: bool
+    column: PayrollColumn
+    bonus_amount: int  # the bonus passed in
+    previous_month_taxable_pay_amount: int
+    dependents_count: int
+    rate_label: str  # the band of last month's pay: "143千円以上276千円未満"; "" otherwise
+    # The monthly table's route (0 and "" on the rate table's).
+    divisor: int  # 6, or 12 for a bonus period over six months
+    bonus_share_amount: int  # the bonus divided by it, fraction dropped
+    monthly_table_amount: int  # the share plus last month's pay
+    monthly_tax_amount: int  # the monthly table's tax on it
+    previous_month_tax_amount: int  # and on last month's pay
+    monthly_row_label: str
+    period_label: str
+
+
 # ---- Conversions ----
 
 _U64_MAX = 2**64 - 1
@@ -435,6 +498,11 @@ def _call(function_name: str, record: ctypes.Structure, *arguments: object) -> N
 
 def _rate(numer: int, denom: int) -> Rate:
     return Rate(numer, denom)
+
+
+def _optional_rate(numer: int, denom: int) -> Optional[Rate]:
+    # 0/0 says that no rate was applied.
+    return None if denom == 0 else Rate(numer, denom)
 
 
 def _income_tax_steps(steps: ctypes.Array, count: int) -> Tuple[IncomeTaxStep, ...]:
@@ -838,4 +906,88 @@ def year_end_adjustment(
             for line in record.lines[: min(record.line_count, len(record.lines))]
         ),
         _income_tax_steps(record.tax_steps, record.tax_step_count),
+    )
+
+
+def salary_withholding(
+    *,
+    taxable_pay_amount: int,
+    date: datetime.date,
+    column: PayrollColumn = PayrollColumn.KO,
+    method: PayrollMethod = PayrollMethod.TABLE,
+    dependents_count: int = 0,
+) -> SalaryWithholding:
+    """Income tax withheld from one month's salary paid on `date`:
+    `taxable_pay_amount` is the month's pay after social insurance, taxed by
+    the monthly table of the date or, for 甲欄, by the electronic computation
+    rule. For 乙欄 `dependents_count` counts the dependents declared on the
+    従たる給与についての扶養控除等申告書."""
+    c_input = _native.TavroSalaryWithholdingInput()
+    c_input.year, c_input.month, c_input.day = _date(date)
+    c_input.column = _integer("column", column, _U32_MAX)
+    c_input.method = _integer("method", method, _U32_MAX)
+    c_input.taxable_pay_amount = _amount("taxable_pay_amount", taxable_pay_amount)
+    c_input.dependents_count = _integer("dependents_count", dependents_count, _U32_MAX)
+    record = _native.TavroSalaryWithholdingResult()
+    _call("tavro_calc_salary_withholding", record, ctypes.byref(c_input))
+    return SalaryWithholding(
+        record.tax_amount,
+        PayrollColumn(record.column),
+        PayrollMethod(record.method),
+        record.taxable_pay_amount,
+        record.dependents_count,
+        _label(record.row_label),
+        record.table_tax_amount,
+        record.table_deduction_amount,
+        record.employment_income_deduction_amount,
+        record.basic_deduction_amount,
+        record.dependents_deduction_amount,
+        record.taxable_income_amount,
+        _optional_rate(record.rate_numer, record.rate_denom),
+        record.rate_deduction_amount,
+        _label(record.rate_label),
+        _label(record.period_label),
+    )
+
+
+def bonus_withholding(
+    *,
+    bonus_amount: int,
+    previous_month_taxable_pay_amount: int,
+    date: datetime.date,
+    column: PayrollColumn = PayrollColumn.KO,
+    dependents_count: int = 0,
+    bonus_period_over_six_months: bool = False,
+) -> BonusWithholding:
+    """Income tax withheld from a bonus paid on `date` (both amounts after
+    social insurance): by the bonus rate table for last month's pay, or, when
+    there was none or the bonus exceeds ten times it, through the monthly
+    table on a sixth (a twelfth for a bonus period over six months)."""
+    c_input = _native.TavroBonusWithholdingInput()
+    c_input.year, c_input.month, c_input.day = _date(date)
+    c_input.column = _integer("column", column, _U32_MAX)
+    c_input.bonus_amount = _amount("bonus_amount", bonus_amount)
+    c_input.previous_month_taxable_pay_amount = _amount(
+        "previous_month_taxable_pay_amount", previous_month_taxable_pay_amount
+    )
+    c_input.dependents_count = _integer("dependents_count", dependents_count, _U32_MAX)
+    c_input.bonus_period_over_six_months = _flag("bonus_period_over_six_months", bonus_period_over_six_months)
+    record = _native.TavroBonusWithholdingResult()
+    _call("tavro_calc_bonus_withholding", record, ctypes.byref(c_input))
+    return BonusWithholding(
+        record.tax_amount,
+        _optional_rate(record.applied_rate_numer, record.applied_rate_denom),
+        record.used_monthly_table != 0,
+        PayrollColumn(record.column),
+        record.bonus_amount,
+        record.previous_month_taxable_pay_amount,
+        record.dependents_count,
+        _label(record.rate_label),
+        record.divisor,
+        record.bonus_share_amount,
+        record.monthly_table_amount,
+        record.monthly_tax_amount,
+        record.previous_month_tax_amount,
+        _label(record.monthly_row_label),
+        _label(record.period_label),
     )

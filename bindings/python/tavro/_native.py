@@ -254,6 +254,74 @@ class TavroYearEndAdjustmentResult(ctypes.Structure):
     ]
 
 
+class TavroSalaryWithholdingInput(ctypes.Structure):
+    _fields_ = [
+        ("year", _u16),
+        ("month", _u8),
+        ("day", _u8),
+        ("column", _u32),
+        ("method", _u32),
+        ("taxable_pay_amount", _u64),
+        ("dependents_count", _u32),
+    ]
+
+
+class TavroSalaryWithholdingResult(ctypes.Structure):
+    _fields_ = [
+        ("tax_amount", _u64),
+        ("column", _u32),
+        ("method", _u32),
+        ("taxable_pay_amount", _u64),
+        ("dependents_count", _u32),
+        ("row_label", _label),
+        ("table_tax_amount", _u64),
+        ("table_deduction_amount", _u64),
+        ("employment_income_deduction_amount", _u64),
+        ("basic_deduction_amount", _u64),
+        ("dependents_deduction_amount", _u64),
+        ("taxable_income_amount", _u64),
+        ("rate_numer", _u64),
+        ("rate_denom", _u64),
+        ("rate_deduction_amount", _u64),
+        ("rate_label", _label),
+        ("period_label", _label),
+    ]
+
+
+class TavroBonusWithholdingInput(ctypes.Structure):
+    _fields_ = [
+        ("year", _u16),
+        ("month", _u8),
+        ("day", _u8),
+        ("column", _u32),
+        ("bonus_amount", _u64),
+        ("previous_month_taxable_pay_amount", _u64),
+        ("dependents_count", _u32),
+        ("bonus_period_over_six_months", _i32),
+    ]
+
+
+class TavroBonusWithholdingResult(ctypes.Structure):
+    _fields_ = [
+        ("tax_amount", _u64),
+        ("applied_rate_numer", _u64),
+        ("applied_rate_denom", _u64),
+        ("used_monthly_table", _u32),
+        ("column", _u32),
+        ("bonus_amount", _u64),
+        ("previous_month_taxable_pay_amount", _u64),
+        ("dependents_count", _u32),
+        ("rate_label", _label),
+        ("divisor", _u32),
+        ("bonus_share_amount", _u64),
+        ("monthly_table_amount", _u64),
+        ("monthly_tax_amount", _u64),
+        ("previous_month_tax_amount", _u64),
+        ("monthly_row_label", _label),
+        ("period_label", _label),
+    ]
+
+
 #: Every record of the header, by its C name.
 RECORDS = {
     cls.__name__: cls
@@ -273,6 +341,10 @@ RECORDS = {
         TavroYearEndAdjustmentInput,
         TavroYearEndAdjustmentLine,
         TavroYearEndAdjustmentResult,
+        TavroSalaryWithholdingInput,
+        TavroSalaryWithholdingResult,
+        TavroBonusWithholdingInput,
+        TavroBonusWithholdingResult,
     )
 }
 
@@ -295,6 +367,10 @@ _PROTOTYPES = {
     )
     + _BUFFER,
     "tavro_calc_year_end_adjustment": (_P(TavroYearEndAdjustmentInput), _P(TavroYearEndAdjustmentResult))
+    + _BUFFER,
+    "tavro_calc_salary_withholding": (_P(TavroSalaryWithholdingInput), _P(TavroSalaryWithholdingResult))
+    + _BUFFER,
+    "tavro_calc_bonus_withholding": (_P(TavroBonusWithholdingInput), _P(TavroBonusWithholdingResult))
     + _BUFFER,
 }
 

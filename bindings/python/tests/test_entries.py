@@ -433,6 +433,89 @@ class YearEndAdjustmentTest(BindingTestCase):
             tavro.year_end_adjustment(year=2026)
 
 
+class SalaryWithholdingTest(BindingTestCase):
+    def test_table_and_electronic_rule(self):
+        # The NTA's example of 令和9年分: 775,200 yen with three dependents.
+        table = tavro.salary_withholding(taxable_pay_amount=775_200, dependents_count=3, date=datetime.date(2027, 1, 25))
+        self.assertEqual(table.tax_amount, 58787)
+        self.assertEqual(table.row_label, "740,000円を超え790,000円に満たない金額")
+        self.assertEqual((table.column, table.method), (tavro.PayrollColumn.KO, tavro.PayrollMethod.TABLE))
+        self.assertIsNone(table.rate)
+        self.assertEqual(table.period_label, "令和9年分以降")
+        electronic = tavro.salary_withholding(
+            taxable_pay_amount=775_200,
+            dependents_count=3,
+            date=datetime.date(2027, 1, 25),
+            method=tavro.PayrollMethod.ELECTRONIC,
+        )
+        self.assertEqual(electronic.tax_amount, 58790)
+        self.assertEqual(electronic.taxable_income_amount, 466032)
+        self.assertEqual(electronic.rate, Rate(2042, 10000))
+        self.assertEqual(electronic.rate_label, "275,000円超579,166円以下: B×20.42%−36,374円")
+        self.assertEqual(electronic.row_label, "")
+
+    def test_otsu_with_declared_dependents(self):
+        otsu = tavro.salary_withholding(
+            taxable_pay_amount=201_500, column=tavro.PayrollColumn.OTSU, dependents_count=2,
+            date=datetime.date(2026, 7, 10),
+        )
+        self.assertEqual((otsu.tax_amount, otsu.table_tax_amount, otsu.table_deduction_amount), (17180, 20400, 3220))
+
+    def test_refused(self):
+        self.assertRefused(
+            "源泉徴収入力が無効です: field=method, reason=電算機計算の特例は甲欄の給与にだけ使えます",
+            tavro.salary_withholding,
+            taxable_pay_amount=300_000,
+            date=datetime.date(2026, 7, 10),
+            column=tavro.PayrollColumn.OTSU,
+            method=tavro.PayrollMethod.ELECTRONIC,
+        )
+        self.assertRefused(
+            "指定した日付は法令の適用期間外です: date=2019-12-31",
+            tavro.salary_withholding,
+            taxable_pay_amount=300_000,
+            date=datetime.date(2019, 12, 31),
+        )
+        with self.assertRaises(ValueError):
+            tavro.salary_withholding(taxable_pay_amount=300_000, date=APRIL_2024, dependents_count=-1)
+
+
+class BonusWithholdingTest(BindingTestCase):
+    def test_both_routes(self):
+        rate = tavro.bonus_withholding(
+            bonus_amount=468_407, previous_month_taxable_pay_amount=196_616, dependents_count=2,
+            date=datetime.date(2026, 7, 10),
+        )
+        self.assertEqual((rate.tax_amount, rate.applied_rate, rate.used_monthly_table), (9564, Rate(2042, 100000), False))
+        self.assertEqual(rate.rate_label, "143千円以上276千円未満")
+        monthly = tavro.bonus_withholding(
+            bonus_amount=1_668_062, previous_month_taxable_pay_amount=166_531, dependents_count=1,
+            date=datetime.date(2025, 7, 10),
+        )
+        self.assertEqual(monthly.tax_amount, 90120)
+        self.assertIsNone(monthly.applied_rate)
+        self.assertTrue(monthly.used_monthly_table)
+        self.assertEqual(
+            (monthly.divisor, monthly.bonus_share_amount, monthly.monthly_tax_amount, monthly.previous_month_tax_amount),
+            (6, 278010, 16950, 1930),
+        )
+        twelfth = tavro.bonus_withholding(
+            bonus_amount=1_200_000, previous_month_taxable_pay_amount=0, bonus_period_over_six_months=True,
+            date=datetime.date(2025, 7, 10),
+        )
+        self.assertEqual((twelfth.divisor, twelfth.tax_amount), (12, 8640))
+
+    def test_refused(self):
+        self.assertRefused(
+            "源泉徴収入力が無効です: field=dependents_count, reason=扶養親族等の数は65535人以下で指定してください: 65536",
+            tavro.bonus_withholding,
+            bonus_amount=1,
+            previous_month_taxable_pay_amount=1,
+            dependents_count=65536,
+            date=APRIL_2024,
+        )
+
+
 class ArgumentTest(unittest.TestCase):
     def test_amounts_outside_64_bits_never_reach_the_library(self):
         for amount in (-1, 2**64):
