@@ -387,6 +387,57 @@ TEST(TavroHppTest, YearEndAdjustment) {
   expect_error(tavro::year_end_adjustment(input), "指定した日付は法令の適用期間外です: date=2024-12-31");
 }
 
+TEST(TavroHppTest, SalaryWithholding) {
+  // The NTA's example of 令和9年分: 775,200 yen with three dependents.
+  tavro::SalaryWithholdingInput input{
+      .date = {2027, 1, 25}, .taxable_pay_amount = 775200, .dependents_count = 3};
+  const auto table = tavro::salary_withholding(input);
+  ASSERT_TRUE(table) << table.error().message;
+  EXPECT_EQ(table->tax_amount, 58787U);
+  EXPECT_EQ(table->row_label, "740,000円を超え790,000円に満たない金額");
+  EXPECT_EQ(table->method, tavro::PayrollMethod::Table);
+  EXPECT_FALSE(table->rate);
+  EXPECT_EQ(table->period_label, "令和9年分以降");
+
+  input.method = tavro::PayrollMethod::Electronic;
+  const auto electronic = tavro::salary_withholding(input);
+  ASSERT_TRUE(electronic);
+  EXPECT_EQ(electronic->tax_amount, 58790U);
+  EXPECT_EQ(electronic->taxable_income_amount, 466032U);
+  EXPECT_EQ(electronic->rate, (tavro::Rate{2042, 10000}));
+  EXPECT_EQ(electronic->rate_label, "275,000円超579,166円以下: B×20.42%−36,374円");
+
+  input.column = tavro::PayrollColumn::Otsu;
+  expect_error(tavro::salary_withholding(input),
+               "源泉徴収入力が無効です: field=method, reason=電算機計算の特例は甲欄の給与にだけ使えます");
+}
+
+TEST(TavroHppTest, BonusWithholding) {
+  const auto rate = tavro::bonus_withholding({.date = {2026, 7, 10},
+                                              .bonus_amount = 468407,
+                                              .previous_month_taxable_pay_amount = 196616,
+                                              .dependents_count = 2});
+  ASSERT_TRUE(rate) << rate.error().message;
+  EXPECT_EQ(rate->tax_amount, 9564U);
+  EXPECT_EQ(rate->applied_rate, (tavro::Rate{2042, 100000}));
+  EXPECT_FALSE(rate->used_monthly_table);
+  EXPECT_EQ(rate->rate_label, "143千円以上276千円未満");
+
+  const auto monthly = tavro::bonus_withholding({.date = {2025, 7, 10},
+                                                 .bonus_amount = 1668062,
+                                                 .previous_month_taxable_pay_amount = 166531,
+                                                 .dependents_count = 1});
+  ASSERT_TRUE(monthly);
+  EXPECT_EQ(monthly->tax_amount, 90120U);
+  EXPECT_FALSE(monthly->applied_rate);
+  EXPECT_TRUE(monthly->used_monthly_table);
+  EXPECT_EQ(monthly->divisor, 6U);
+  EXPECT_EQ(monthly->monthly_row_label, "443,000円以上446,000円未満");
+
+  expect_error(tavro::bonus_withholding({.date = {2019, 12, 31}, .bonus_amount = 1}),
+               "指定した日付は法令の適用期間外です: date=2019-12-31");
+}
+
 TEST(TavroHppTest, ACutMessageLosesOnlyItsPartialCharacter) {
   using tavro::detail::without_partial_character;
   const std::string kanji = "日本";  // two three-byte characters
