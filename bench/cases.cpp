@@ -32,6 +32,11 @@ const TavroIncomeDeductionInput kTaxpayer = reliability::full_taxpayer(2024);
 // call the year-end adjustment.
 const TavroYearEndAdjustmentInput kEmployee = reliability::booklet_employee(2026);
 
+// A salary of 2026 in a row of the monthly table, and a bonus of 2026 on the
+// rate table's route.
+const TavroSalaryWithholdingInput kSalary = reliability::salary_input(2026, 1, 1, 300'000, 2);
+const TavroBonusWithholdingInput kBonus = reliability::bonus_input(2026, 1, 600'000, 300'000, 2);
+
 template <class Record, class Call>
 std::int32_t run(Call call) {
   auto& o = out<Record>();
@@ -110,6 +115,20 @@ const std::array kEntries{
            });
          },
          "year_end_adjustment"},
+    Case{"salary_withholding",
+         [] {
+           return run<TavroSalaryWithholdingResult>([](auto* r, char* e, std::int32_t n) {
+             return tavro_calc_salary_withholding(&kSalary, r, e, n);
+           });
+         },
+         "payroll_withholding"},
+    Case{"bonus_withholding",
+         [] {
+           return run<TavroBonusWithholdingResult>([](auto* r, char* e, std::int32_t n) {
+             return tavro_calc_bonus_withholding(&kBonus, r, e, n);
+           });
+         },
+         "payroll_withholding"},
 };
 
 // Each floor parses what its entry's loaders parse: the brokerage fee is taxed
@@ -135,6 +154,12 @@ const std::array kFloors{
     Case{"year_end_adjustment",
          [] {
            return floor_of({"year_end_adjustment", "income_deductions", "income_tax"});
+         },
+         {}},
+    // The index of the periods and the tables of the payment date's (2026).
+    Case{"payroll_withholding",
+         [] {
+           return floor_of({"payroll_withholding", "payroll_2026"});
          },
          {}},
 };

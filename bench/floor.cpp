@@ -26,6 +26,10 @@ std::string_view text_of(std::string_view document) {
   if (document == "stamp_tax") return registry::stamp_tax_document().source.text;
   if (document == "income_deductions") return registry::income_tax_deduction_document().source.text;
   if (document == "year_end_adjustment") return registry::year_end_adjustment_document().source.text;
+  if (document == "payroll_withholding") return registry::payroll_withholding_document().source.text;
+  if (document == "payroll_2026") {
+    return registry::payroll_table_document("withholding_tax/payroll_2026.json")->source.text;
+  }
   std::abort();
 }
 
