@@ -188,6 +188,77 @@ static void year_end_adjustment(const char* title, const TavroYearEndAdjustmentI
   }
 }
 
+static void salary_withholding(const char* title, uint16_t year, uint8_t month, uint8_t day, uint32_t column,
+                               uint32_t method, uint64_t pay, uint32_t dependents) {
+  TavroSalaryWithholdingInput input;
+  TavroSalaryWithholdingResult result;
+  char error[256];
+  memset(&input, 0, sizeof input);
+  input.year = year;
+  input.month = month;
+  input.day = day;
+  input.column = column;
+  input.method = method;
+  input.taxable_pay_amount = pay;
+  input.dependents_count = dependents;
+  printf("%s\n", title);
+  printf("  給与の源泉徴収  pay=%" PRIu64 "  dependents=%u  paid %04u-%02u-%02u  %s  %s\n", pay, dependents,
+         year, month, day, column == TAVRO_PAYROLL_COLUMN_KO ? "甲欄" : "乙欄",
+         method == TAVRO_PAYROLL_METHOD_TABLE ? "月額表" : "電算機計算の特例");
+  const int32_t status = tavro_calc_salary_withholding(&input, &result, error, (int32_t)sizeof error);
+  if (status != 0) {
+    printf("  status %d: %s\n\n", status, error);
+    return;
+  }
+  if (method == TAVRO_PAYROLL_METHOD_TABLE) {
+    printf("  %s: row %s, %" PRIu64 " yen", result.period_label, result.row_label, result.table_tax_amount);
+    if (result.table_deduction_amount != 0) {
+      printf(" less %" PRIu64 " yen for dependents", result.table_deduction_amount);
+    }
+    printf("\n");
+  } else {
+    printf("  %s: %" PRIu64 " - %" PRIu64 " (給与所得控除) - %" PRIu64 " (基礎控除) - %" PRIu64
+           " (扶養控除等)"
+           " = B %" PRIu64 "\n",
+           result.period_label, pay, result.employment_income_deduction_amount, result.basic_deduction_amount,
+           result.dependents_deduction_amount, result.taxable_income_amount);
+    printf("  %s, to the nearest 10 yen\n", result.rate_label);
+  }
+  printf("  tax %" PRIu64 " yen\n\n", result.tax_amount);
+}
+
+static void bonus_withholding(const char* title, uint16_t year, uint8_t month, uint8_t day, uint64_t bonus,
+                              uint64_t previous, uint32_t dependents) {
+  TavroBonusWithholdingInput input;
+  TavroBonusWithholdingResult result;
+  char error[256];
+  memset(&input, 0, sizeof input);
+  input.year = year;
+  input.month = month;
+  input.day = day;
+  input.column = TAVRO_PAYROLL_COLUMN_KO;
+  input.bonus_amount = bonus;
+  input.previous_month_taxable_pay_amount = previous;
+  input.dependents_count = dependents;
+  printf("%s\n", title);
+  printf("  賞与の源泉徴収  bonus=%" PRIu64 "  last month's pay=%" PRIu64
+         "  dependents=%u  paid %04u-%02u-%02u\n",
+         bonus, previous, dependents, year, month, day);
+  const int32_t status = tavro_calc_bonus_withholding(&input, &result, error, (int32_t)sizeof error);
+  if (status != 0) {
+    printf("  status %d: %s\n\n", status, error);
+    return;
+  }
+  if (result.used_monthly_table) {
+    printf("  %s: through the monthly table: (%" PRIu64 " - %" PRIu64 ") x %u\n", result.period_label,
+           result.monthly_tax_amount, result.previous_month_tax_amount, result.divisor);
+  } else {
+    printf("  %s: %s, rate %" PRIu64 "/%" PRIu64 "\n", result.period_label, result.rate_label,
+           result.applied_rate_numer, result.applied_rate_denom);
+  }
+  printf("  tax %" PRIu64 " yen\n\n", result.tax_amount);
+}
+
 int main(void) {
   printf("tavro C interface version %u\n\n", tavro_c_ffi_version());
   consumption_tax("Standard rate today", 12345, 2024, 4, 1, 0);
@@ -296,5 +367,15 @@ int main(void) {
     input.salary_amount = 20000001;
     year_end_adjustment("A salary above 20,000,000 yen (not adjusted: an error)", &input);
   }
+  salary_withholding("A 2026 payday: 300,000 yen after social insurance, two dependents", 2026, 12, 25,
+                     TAVRO_PAYROLL_COLUMN_KO, TAVRO_PAYROLL_METHOD_TABLE, 300000, 2);
+  salary_withholding("The same pay on a 2027 payday, under the new tables", 2027, 1, 25,
+                     TAVRO_PAYROLL_COLUMN_KO, TAVRO_PAYROLL_METHOD_TABLE, 300000, 2);
+  salary_withholding("The same 2027 pay by the electronic computation rule", 2027, 1, 25,
+                     TAVRO_PAYROLL_COLUMN_KO, TAVRO_PAYROLL_METHOD_ELECTRONIC, 300000, 2);
+  salary_withholding("A second job's pay (乙欄) in 2027", 2027, 1, 25, TAVRO_PAYROLL_COLUMN_OTSU,
+                     TAVRO_PAYROLL_METHOD_TABLE, 150000, 0);
+  bonus_withholding("A 2026 winter bonus", 2026, 12, 10, 600000, 300000, 2);
+  bonus_withholding("A 2027 bonus more than ten times last month's pay", 2027, 6, 30, 2000000, 150000, 1);
   return 0;
 }

@@ -82,6 +82,23 @@ bool stamp() {
   return true;
 }
 
+bool payroll() {
+  const auto salary = tavro::salary_withholding({.date = {2027, 1, 25},
+                                                 .taxable_pay_amount = 300000,
+                                                 .dependents_count = 2,
+                                                 .method = tavro::PayrollMethod::Electronic});
+  if (!salary) {
+    std::printf("  %s\n", salary.error().message.c_str());
+    return false;
+  }
+  std::printf("給与  300000 yen after social insurance, two dependents, %s, electronic rule\n",
+              salary->period_label.c_str());
+  std::printf("  B = %llu yen; %s: %llu yen\n\n",
+              static_cast<unsigned long long>(salary->taxable_income_amount), salary->rate_label.c_str(),
+              static_cast<unsigned long long>(salary->tax_amount));
+  return true;
+}
+
 bool refusal() {
   const auto result = tavro::consumption_tax(1000, {2019, 9, 30}, true);
   std::printf("消費税  the reduced rate asked on 2019-09-30\n");
@@ -101,6 +118,6 @@ int main() {
                 tavro::kInterfaceVersion);
     return 1;
   }
-  const bool ok = assessment() && withholding() && stamp() && refusal();
+  const bool ok = assessment() && withholding() && stamp() && payroll() && refusal();
   return ok ? 0 : 1;
 }

@@ -55,6 +55,20 @@ def stamp() -> None:
     print(f"印紙税  receipt for 120000 yen of sales\n  {tax.tax_amount} yen: {tax.rule_label}\n")
 
 
+def payroll() -> None:
+    salary = tavro.salary_withholding(
+        taxable_pay_amount=300_000, dependents_count=2, date=datetime.date(2027, 1, 25)
+    )
+    print(f"給与  300000 yen after social insurance, two dependents, {salary.period_label}")
+    print(f"  {salary.tax_amount} yen: {salary.row_label}")
+    bonus = tavro.bonus_withholding(
+        bonus_amount=600_000, previous_month_taxable_pay_amount=300_000, dependents_count=2,
+        date=datetime.date(2027, 6, 30),
+    )
+    print(f"賞与  600000 yen, last month's pay 300000 yen\n  {bonus.tax_amount} yen at {bonus.applied_rate.numer}/"
+          f"{bonus.applied_rate.denom} ({bonus.rate_label})\n")
+
+
 def refusal() -> None:
     print("源泉徴収  a payment date after the law data ends")
     try:
@@ -73,4 +87,5 @@ if __name__ == "__main__":
     assessment()
     brokerage()
     stamp()
+    payroll()
     refusal()
