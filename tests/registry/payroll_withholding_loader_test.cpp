@@ -173,10 +173,10 @@ TEST(PayrollWithholdingLoaderTest, FaultsOfTheIndex) {
 
   // A name that is no built-in table document is found once its period is chosen.
   const std::string unknown = edit(index_text(), "payroll_2026.json", "payroll_2028.json");
-  EXPECT_EQ(
-      failure(load_payroll_withholding_params_from_index_text(unknown, {2026, 6, 1})),
-      parse_error(kIndex,
-                  "2026-01-01から適用する期間の params.tables: 未知の税額表の文書です: withholding_tax/payroll_2028.json"));
+  EXPECT_EQ(failure(load_payroll_withholding_params_from_index_text(unknown, {2026, 6, 1})),
+            parse_error(kIndex,
+                        "2026-01-01から適用する期間の params.tables: 未知の税額表の文書です: "
+                        "withholding_tax/payroll_2028.json"));
   EXPECT_TRUE(load_payroll_withholding_params_from_index_text(unknown, {2027, 6, 1}));
 }
 

@@ -276,10 +276,10 @@ struct PayrollWithholdingLoading {
     }
     const schema::HistoryEntry& own = tables->history[0];
     if (own.effective_from != period.effective_from || own.effective_until != period.effective_until) {
-      return core::fail(parse_error(
-          builtin->path, fmt::format("history[0]: 適用期間が索引の {}〜{} と異なります: {}〜{}",
-                                     period.effective_from, period.effective_until.value_or(""),
-                                     own.effective_from, own.effective_until.value_or(""))));
+      return core::fail(
+          parse_error(builtin->path, fmt::format("history[0]: 適用期間が索引の {}〜{} と異なります: {}〜{}",
+                                                 period.effective_from, period.effective_until.value_or(""),
+                                                 own.effective_from, own.effective_until.value_or(""))));
     }
     const TableFaults faults(builtin->path);
     if (auto zero = find_zero_denominator(own.params, faults)) {
@@ -301,13 +301,15 @@ core::Result<core::PayrollWithholdingParams> load_payroll_withholding_params(cor
 core::Result<core::PayrollWithholdingParams> load_payroll_withholding_params_from_text(
     std::string_view index_json, std::string_view tables_path, std::string_view tables_json,
     core::LegalDate date) {
-  return load_document(date, payroll_withholding_document().with_text(index_json),
-                       PayrollWithholdingLoading{TablesOverride{tables_path, json::Source{tables_json, false}}});
+  return load_document(
+      date, payroll_withholding_document().with_text(index_json),
+      PayrollWithholdingLoading{TablesOverride{tables_path, json::Source{tables_json, false}}});
 }
 
 core::Result<core::PayrollWithholdingParams> load_payroll_withholding_params_from_index_text(
     std::string_view index_json, core::LegalDate date) {
-  return load_document(date, payroll_withholding_document().with_text(index_json), PayrollWithholdingLoading{});
+  return load_document(date, payroll_withholding_document().with_text(index_json),
+                       PayrollWithholdingLoading{});
 }
 
 }  // namespace tavro::registry
