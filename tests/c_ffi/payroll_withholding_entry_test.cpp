@@ -284,7 +284,7 @@ TEST(BonusWithholdingEntryTest, ExampleOfHowToUseTheRateTable) {
   EXPECT_TRUE(call.buffer_untouched_from(0));
 }
 
-// タックスアンサー No.2523 の計算例 (令和7年分の表).
+// タックスアンサー No.2523 の計算例, as the page gave them on the 令和7年分 tables.
 TEST(BonusWithholdingEntryTest, NtaExamplesOfEachRoute) {
   BonusCall rate;
   ASSERT_EQ(rate.run(bonus(k2025, 389558, 285454, 3)), 0);
@@ -314,6 +314,27 @@ TEST(BonusWithholdingEntryTest, NtaExamplesOfEachRoute) {
   EXPECT_EQ(no_pay.result.bonus_share_amount, 128216U);
   EXPECT_EQ(no_pay.result.monthly_tax_amount, 530U);
   EXPECT_EQ(no_pay.result.previous_month_tax_amount, 0U);
+}
+
+// The same page's examples as revised for the 令和8年分 tables.
+TEST(BonusWithholdingEntryTest, NtaExamplesOfEachRouteOn2026Tables) {
+  struct Case {
+    std::uint64_t bonus, previous;
+    std::uint32_t dependents;
+    std::uint64_t tax, monthly_tax, previous_month_tax;
+  };
+  const Case cases[] = {
+      {389558, 285454, 3, 7954, 0, 0},           // 2.042 %
+      {1668062, 166531, 1, 87540, 16100, 1510},  // (16,100 − 1,510) × 6
+      {769300, 0, 0, 7800, 1300, 0},             // 1,300 × 6
+  };
+  for (const auto& c : cases) {
+    BonusCall call;
+    ASSERT_EQ(call.run(bonus(k2026, c.bonus, c.previous, c.dependents)), 0) << call.text();
+    EXPECT_EQ(call.result.tax_amount, c.tax) << c.bonus;
+    EXPECT_EQ(call.result.monthly_tax_amount, c.monthly_tax) << c.bonus;
+    EXPECT_EQ(call.result.previous_month_tax_amount, c.previous_month_tax) << c.bonus;
+  }
 }
 
 TEST(BonusWithholdingEntryTest, RoutesAtTheirEdges) {
