@@ -636,7 +636,11 @@ TEST(StampTaxBuiltinTest, DocumentTextIsOneNewlineTerminatedTextInOrdinalOrder) 
   // The documents are written in ordinal order.
   std::size_t previous = 0;
   for (const Document& d : documents()) {
-    const std::size_t at = text.find("\"" + std::string(d.key) + "\": {");
+    // Built by appending: GCC 12 at -O3 misreads `"literal" + std::string` here
+    // as an overlapping copy (-Wrestrict).
+    std::string member = "\"";
+    member.append(d.key).append("\": {");
+    const std::size_t at = text.find(member);
     ASSERT_NE(at, std::string_view::npos) << d.key;
     EXPECT_GT(at, previous) << d.key;
     previous = at;
