@@ -1,0 +1,194 @@
+#pragma once
+
+// The command line's one table: each calculation of libtavro as an Entry, with
+// the facts it reads (InputField, named after the C parameters and input
+// fields), the call of its C function and the description of its result
+// record (Record). The subcommands, `tavro batch`, the help texts, the JSON
+// and the human output are all driven by this table; adding a calculation is
+// one file under entries/ and one line in entries.cpp.
+
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tavro::cli {
+
+// How a fact is written and which values it takes. The ranges are the C
+// types': nothing out of range ever reaches a call.
+enum class FieldType {
+  Yen,    // uint64_t amount of whole yen
+  Count,  // uint64_t count
+  Code,   // uint32_t code
+  Mask,   // uint64_t bit mask (on the command line also 0x... hexadecimal)
+  Flag,   // yes or no: an option without value, a JSON boolean
+  Date,   // the calculation date, YYYY-MM-DD (the C year, month and day)
+};
+
+inline constexpr int kNoPart = -1;
+
+struct InputField {
+  std::string_view key;  // the C name: the JSON key; the option is its kebab-case form
+  FieldType type;
+  bool required;
+  std::string_view help;        // one line for --help
+  std::string_view alias = {};  // a second option name (without the dashes), or empty
+  // For a field of an optional part (the spouse, the medical expenses, ...):
+  // the index of the part's has_* flag, which giving the field sets.
+  int part = kNoPart;
+};
+
+struct Date {
+  std::uint16_t year = 0;
+  std::uint8_t month = 0;
+  std::uint8_t day = 0;
+};
+
+inline constexpr std::size_t kMaxFields = 64;
+
+// The facts of one calculation, indexed like its entry's fields.
+class Request {
+ public:
+  [[nodiscard]] bool given(std::size_t field) const { return given_.test(field); }
+  [[nodiscard]] std::uint64_t number(std::size_t field) const { return values_[field]; }
+  [[nodiscard]] std::uint32_t code(std::size_t field) const {
+    return static_cast<std::uint32_t>(values_[field]);
+  }
+  [[nodiscard]] std::int32_t flag(std::size_t field) const { return values_[field] != 0 ? 1 : 0; }
+  [[nodiscard]] Date date(std::size_t field) const {
+    const std::uint64_t v = values_[field];
+    return {static_cast<std::uint16_t>(v >> 16), static_cast<std::uint8_t>((v >> 8) & 0xFFu),
+            static_cast<std::uint8_t>(v & 0xFFu)};
+  }
+  void set(std::size_t field, std::uint64_t value) {
+    values_[field] = value;
+    given_.set(field);
+  }
+  void set_date(std::size_t field, Date d) {
+    set(field, (std::uint64_t{d.year} << 16) | (std::uint64_t{d.month} << 8) | d.day);
+  }
+
+ private:
+  std::uint64_t values_[kMaxFields] = {};
+  std::bitset<kMaxFields> given_;
+};
+
+// ---- Results, described once for both outputs ----
+
+enum class Show {
+  Yen,     // grouped by thousands with 円
+  Number,  // plain decimal
+  Flag,    // the record's 0 or 1; はい or いいえ for people
+  Rate,    // value / denominator, for people only (the record has both parts)
+  Text,    // a label of the record
+};
+
+// One field of a result record. `key` is the C field name (the JSON key);
+// an item without key is shown to people only. `label` is the Japanese label;
+// an item without label is in the JSON only.
+struct Item {
+  std::string_view key;
+  std::string_view label;
+  Show show = Show::Number;
+  std::uint64_t value = 0;
+  std::uint64_t denominator = 0;  // Show::Rate
+  std::string text;               // Show::Text
+};
+
+struct Record;
+
+// An array of a record (steps, lines): its first `count` elements, each a
+// record of items; the count itself is an Item of its own.
+struct Table {
+  std::string_view key;
+  std::string_view label;
+  std::vector<Record> rows;
+};
+
+using Element = std::variant<Item, Table>;
+
+// A result record, field by field in the C order.
+struct Record {
+  std::vector<Element> elements;
+
+  Record& yen(std::string_view key, std::string_view label, std::uint64_t value) {
+    elements.emplace_back(Item{key, label, Show::Yen, value, 0, {}});
+    return *this;
+  }
+  Record& number(std::string_view key, std::string_view label, std::uint64_t value) {
+    elements.emplace_back(Item{key, label, Show::Number, value, 0, {}});
+    return *this;
+  }
+  Record& flag(std::string_view key, std::string_view label, std::uint32_t value) {
+    elements.emplace_back(Item{key, label, Show::Flag, value, 0, {}});
+    return *this;
+  }
+  Record& rate(std::string_view label, std::uint64_t numerator, std::uint64_t denominator) {
+    elements.emplace_back(Item{{}, label, Show::Rate, numerator, denominator, {}});
+    return *this;
+  }
+  Record& text(std::string_view key, std::string_view label, std::string value) {
+    elements.emplace_back(Item{key, label, Show::Text, 0, 0, std::move(value)});
+    return *this;
+  }
+  Record& table(Table t) {
+    elements.emplace_back(std::move(t));
+    return *this;
+  }
+};
+
+// A C `char[N]` label up to its NUL (or its end).
+template <std::size_t N>
+[[nodiscard]] std::string label_text(const char (&label)[N]) {
+  std::size_t length = 0;
+  while (length < N && label[length] != '\0') {
+    ++length;
+  }
+  return std::string(label, length);
+}
+
+// What a stream of calls shares. Empty today: every call of libtavro is
+// self-contained. Where the library offers a handle that several calls may
+// share, it belongs here: `tavro batch` makes one Session for the whole stream
+// and hands it to every call, a subcommand makes one for its single call.
+struct Session {};
+
+// The answer of one call: status 0 with the record, or the library's status
+// (1) with its message.
+struct Outcome {
+  std::int32_t status = 0;
+  std::string error;
+  Record record;
+};
+
+// The error buffer every call passes: larger than any message of the library.
+inline constexpr std::int32_t kErrorBufferLength = 4096;
+
+// Outcome of a refused call: the library's status and the message in `buffer`
+// (a message cut at the buffer's end loses its partial UTF-8 character).
+[[nodiscard]] Outcome refused(std::int32_t status, const char* buffer);
+
+using CallFunction = Outcome (*)(const Request& request, const Session& session);
+
+struct Entry {
+  std::string_view name;     // the batch "entry"; the subcommand is its kebab-case form
+  std::string_view title;    // the Japanese heading of the human output
+  std::string_view summary;  // one line for --help
+  std::span<const InputField> fields;
+  CallFunction call;
+  std::string_view example;  // arguments of a typical call, for --help
+};
+
+// Every entry, in the order of `tavro --help`.
+[[nodiscard]] std::span<const Entry* const> entries();
+// The entry of a batch name (income_tax) or a subcommand (income-tax).
+[[nodiscard]] const Entry* find_entry(std::string_view name);
+[[nodiscard]] std::string command_name(std::string_view key);  // income_tax -> income-tax
+// The index of the entry's date field, or -1.
+[[nodiscard]] int date_field(const Entry& entry);
+
+}  // namespace tavro::cli

@@ -1,0 +1,191 @@
+#include "json_request.hpp"
+
+#include <simdjson.h>
+
+#include <bitset>
+#include <cstring>
+#include <vector>
+
+#include "output.hpp"
+#include "values.hpp"
+
+namespace tavro::cli {
+
+namespace dom = simdjson::dom;
+
+struct RequestReader::State {
+  dom::parser parser;
+  std::vector<char> padded;
+};
+
+RequestReader::RequestReader() : state_(std::make_unique<State>()) {}
+RequestReader::~RequestReader() = default;
+
+namespace {
+
+std::string quoted(std::string_view text) {
+  std::string out;
+  append_json_string(out, text);
+  return out;
+}
+
+std::string_view kind_of(dom::element_type type) {
+  switch (type) {
+    case dom::element_type::ARRAY:
+      return "an array";
+    case dom::element_type::OBJECT:
+      return "an object";
+    case dom::element_type::INT64:
+    case dom::element_type::UINT64:
+      return "an integer";
+    case dom::element_type::DOUBLE:
+      return "a number with a fraction or an exponent";
+    case dom::element_type::STRING:
+      return "a string";
+    case dom::element_type::BOOL:
+      return "a boolean";
+    case dom::element_type::NULL_VALUE:
+      return "null";
+  }
+  return "a value";
+}
+
+// The value of one field, or what was wrong with it.
+std::expected<std::uint64_t, std::string> field_value(const InputField& field, dom::element value) {
+  const dom::element_type type = value.type();
+  const auto wrong = [&](std::string found) {
+    return std::unexpected(std::string(field.key) + ": expected " + std::string(expectation(field.type)) +
+                           ", found " + found);
+  };
+  switch (field.type) {
+    case FieldType::Flag:
+      if (type == dom::element_type::BOOL) {
+        return bool(value) ? 1u : 0u;
+      }
+      return wrong(std::string(kind_of(type)));
+    case FieldType::Date:
+      if (type == dom::element_type::STRING) {
+        const std::string_view text(value);
+        if (const auto date = parse_date(text)) {
+          return (std::uint64_t{date->year} << 16) | (std::uint64_t{date->month} << 8) | date->day;
+        }
+        return wrong(quoted(text));
+      }
+      return wrong(std::string(kind_of(type)));
+    default:
+      break;
+  }
+  if (type == dom::element_type::INT64) {
+    const std::int64_t number(value);
+    if (number < 0) {
+      return wrong(std::to_string(number));
+    }
+    const auto unsigned_number = static_cast<std::uint64_t>(number);
+    if (unsigned_number > largest(field.type)) {
+      return wrong(std::to_string(unsigned_number));
+    }
+    return unsigned_number;
+  }
+  if (type == dom::element_type::UINT64) {
+    const std::uint64_t number(value);
+    if (number > largest(field.type)) {
+      return wrong(std::to_string(number));
+    }
+    return number;
+  }
+  if (type == dom::element_type::DOUBLE) {
+    return wrong(simdjson::minify(value));
+  }
+  return wrong(std::string(kind_of(type)));
+}
+
+}  // namespace
+
+std::expected<JsonRequest, RequestFailure> RequestReader::read(std::string_view line, std::string& id) {
+  const auto fail = [](std::string message) { return std::unexpected(RequestFailure{std::move(message)}); };
+  std::vector<char>& padded = state_->padded;
+  padded.resize(line.size() + simdjson::SIMDJSON_PADDING);
+  std::memcpy(padded.data(), line.data(), line.size());
+  dom::element document;
+  if (line.find_first_not_of(" \t") == std::string_view::npos) {
+    return fail("an empty line is not a request");
+  }
+  if (const auto error = state_->parser.parse(padded.data(), line.size(), false).get(document); error) {
+    if (error == simdjson::NUMBER_ERROR || error == simdjson::BIGINT_ERROR) {
+      return fail("not JSON: a number is malformed or beyond 18446744073709551615");
+    }
+    return fail(std::string("not JSON: ") + simdjson::error_message(error));
+  }
+  dom::object object;
+  if (document.get_object().get(object)) {
+    return fail("a request is a JSON object, found " + std::string(kind_of(document.type())));
+  }
+
+  // The entry and the id first: the other keys are known only with the entry.
+  const Entry* entry = nullptr;
+  bool has_id = false;
+  for (const auto [key, value] : object) {
+    if (key == "entry") {
+      if (entry != nullptr) {
+        return fail("key \"entry\" given twice");
+      }
+      std::string_view name;
+      if (value.get_string().get(name)) {
+        return fail("entry: expected a string, found " + std::string(kind_of(value.type())));
+      }
+      entry = find_entry(name);
+      if (entry == nullptr || name.find('-') != std::string_view::npos) {
+        return fail("unknown entry " + quoted(name));
+      }
+    } else if (key == "id") {
+      if (has_id) {
+        return fail("key \"id\" given twice");
+      }
+      has_id = true;
+      const dom::element_type type = value.type();
+      if (type == dom::element_type::STRING) {
+        id = quoted(std::string_view(value));
+      } else if (type == dom::element_type::INT64 || type == dom::element_type::UINT64) {
+        id = simdjson::minify(value);
+      } else {
+        return fail("id: expected a string or an integer, found " + std::string(kind_of(type)));
+      }
+    }
+  }
+  if (entry == nullptr) {
+    return fail("missing key \"entry\"");
+  }
+
+  JsonRequest request{entry, {}};
+  std::bitset<kMaxFields> seen;
+  for (const auto [key, value] : object) {
+    if (key == "entry" || key == "id") {
+      continue;
+    }
+    std::size_t index = 0;
+    while (index < entry->fields.size() && entry->fields[index].key != key) {
+      ++index;
+    }
+    if (index == entry->fields.size()) {
+      return fail("unknown key " + quoted(key) + " for " + std::string(entry->name));
+    }
+    if (seen.test(index)) {
+      return fail("key " + quoted(key) + " given twice");
+    }
+    seen.set(index);
+    if (value.is_null()) {
+      continue;
+    }
+    const auto number = field_value(entry->fields[index], value);
+    if (!number) {
+      return fail(number.error());
+    }
+    request.request.set(index, *number);
+  }
+  if (const auto completed = complete(*entry, request.request, Naming::Key); !completed) {
+    return fail(completed.error());
+  }
+  return request;
+}
+
+}  // namespace tavro::cli

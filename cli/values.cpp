@@ -1,0 +1,119 @@
+#include "values.hpp"
+
+#include <charconv>
+#include <limits>
+
+namespace tavro::cli {
+
+std::string_view expectation(FieldType type) {
+  switch (type) {
+    case FieldType::Yen:
+      return "a whole number of yen from 0 to 18446744073709551615";
+    case FieldType::Count:
+      return "a whole number from 0 to 18446744073709551615";
+    case FieldType::Code:
+      return "a code from 0 to 4294967295";
+    case FieldType::Mask:
+      return "a bit mask from 0 to 18446744073709551615";
+    case FieldType::Flag:
+      return "true or false";
+    case FieldType::Date:
+      return "a date written YYYY-MM-DD";
+  }
+  return {};
+}
+
+std::uint64_t largest(FieldType type) {
+  return type == FieldType::Code ? std::numeric_limits<std::uint32_t>::max()
+                                 : std::numeric_limits<std::uint64_t>::max();
+}
+
+std::expected<std::uint64_t, std::string> parse_number(FieldType type, std::string_view text) {
+  int base = 10;
+  std::string_view digits = text;
+  if (type == FieldType::Mask && (text.starts_with("0x") || text.starts_with("0X"))) {
+    base = 16;
+    digits.remove_prefix(2);
+  }
+  const auto is_digit = [base](char c) {
+    return (c >= '0' && c <= '9') || (base == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+  };
+  bool well_formed = !digits.empty();
+  for (const char c : digits) {
+    well_formed = well_formed && is_digit(c);
+  }
+  std::uint64_t value = 0;
+  if (well_formed) {
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    if (error == std::errc{} && end == digits.data() + digits.size() && value <= largest(type)) {
+      return value;
+    }
+  }
+  return std::unexpected(std::string("expected ") + std::string(expectation(type)));
+}
+
+std::expected<Date, std::string> parse_date(std::string_view text) {
+  const auto digits = [&](std::size_t from, std::size_t count) {
+    unsigned value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+      if (text[i] < '0' || text[i] > '9') {
+        return -1;
+      }
+      value = value * 10 + static_cast<unsigned>(text[i] - '0');
+    }
+    return static_cast<int>(value);
+  };
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    const int year = digits(0, 4);
+    const int month = digits(5, 2);
+    const int day = digits(8, 2);
+    if (year >= 0 && month >= 0 && day >= 0) {
+      return Date{static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month),
+                  static_cast<std::uint8_t>(day)};
+    }
+  }
+  return std::unexpected(std::string("expected ") + std::string(expectation(FieldType::Date)));
+}
+
+std::string format_date(Date date) {
+  char text[16];
+  const auto put = [&](char* at, unsigned value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+      at[i] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    }
+  };
+  put(text, date.year, 4);
+  text[4] = '-';
+  put(text + 5, date.month, 2);
+  text[7] = '-';
+  put(text + 8, date.day, 2);
+  return std::string(text, 10);
+}
+
+std::string field_name(const InputField& field, Naming naming) {
+  return naming == Naming::Option ? "--" + command_name(field.key) : std::string(field.key);
+}
+
+std::expected<void, std::string> complete(const Entry& entry, Request& request, Naming naming) {
+  const auto& fields = entry.fields;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].part == kNoPart || !request.given(i)) {
+      continue;
+    }
+    const auto part = static_cast<std::size_t>(fields[i].part);
+    if (request.given(part) && request.number(part) == 0) {
+      return std::unexpected(field_name(fields[i], naming) + " is given, but " +
+                             field_name(fields[part], naming) + " is false");
+    }
+    request.set(part, 1);
+  }
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].required && !request.given(i)) {
+      return std::unexpected("missing " + field_name(fields[i], naming));
+    }
+  }
+  return {};
+}
+
+}  // namespace tavro::cli
