@@ -93,9 +93,6 @@ std::expected<std::uint64_t, std::string> field_value(const InputField& field, d
     }
     return number;
   }
-  if (type == dom::element_type::DOUBLE) {
-    return wrong(simdjson::minify(value));
-  }
   return wrong(std::string(kind_of(type)));
 }
 
@@ -111,7 +108,7 @@ std::expected<JsonRequest, RequestFailure> RequestReader::read(std::string_view 
     return fail("an empty line is not a request");
   }
   if (const auto error = state_->parser.parse(padded.data(), line.size(), false).get(document); error) {
-    if (error == simdjson::NUMBER_ERROR || error == simdjson::BIGINT_ERROR) {
+    if (error == simdjson::NUMBER_ERROR) {
       return fail("not JSON: a number is malformed or beyond 18446744073709551615");
     }
     return fail(std::string("not JSON: ") + simdjson::error_message(error));

@@ -1,0 +1,723 @@
+// The tavro command line as its users run it: the installed program started
+// with arguments and standard input, its output, messages and exit status
+// checked against what the library itself answers for the same facts.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <simdjson.h>
+#include <tavro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// ---- Running the program ----
+
+struct Ran {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string temporary_file(const std::string& contents) {
+  char name[] = "/tmp/tavro-cli-test-XXXXXX";
+  const int fd = mkstemp(name);
+  EXPECT_GE(fd, 0);
+  std::size_t done = 0;
+  while (done < contents.size()) {
+    const ssize_t wrote = write(fd, contents.data() + done, contents.size() - done);
+    EXPECT_GT(wrote, 0);
+    done += static_cast<std::size_t>(wrote);
+  }
+  close(fd);
+  return name;
+}
+
+std::string read_and_remove(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  std::remove(path.c_str());
+  return text.str();
+}
+
+// Runs `tavro args...` with `input` on standard input.
+Ran tavro(const std::vector<std::string>& args, const std::string& input = {}) {
+  const std::string in = temporary_file(input);
+  const std::string out = temporary_file({});
+  const std::string err = temporary_file({});
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_TRUNC, 0);
+  std::vector<char*> argv{const_cast<char*>(TAVRO_CLI_PATH)};
+  for (const std::string& arg : args) {
+    argv.push_back(const_cast<char*>(arg.c_str()));
+  }
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  Ran run;
+  if (posix_spawn(&pid, TAVRO_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  std::remove(in.c_str());
+  run.out = read_and_remove(out);
+  run.err = read_and_remove(err);
+  return run;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// ---- JSON answers as flat maps: "steps[0].label" -> "\"tier1\"", "step_count" -> "3" ----
+
+using Flat = std::map<std::string, std::string>;
+
+void flatten(simdjson::dom::element element, const std::string& path, Flat& out) {
+  using Type = simdjson::dom::element_type;
+  switch (element.type()) {
+    case Type::OBJECT:
+      for (const auto [key, value] : simdjson::dom::object(element)) {
+        flatten(value, path.empty() ? std::string(key) : path + "." + std::string(key), out);
+      }
+      break;
+    case Type::ARRAY: {
+      std::size_t i = 0;
+      for (const auto value : simdjson::dom::array(element)) {
+        flatten(value, path + "[" + std::to_string(i++) + "]", out);
+      }
+      break;
+    }
+    case Type::STRING:
+      out[path] = "\"" + std::string(std::string_view(element)) + "\"";
+      break;
+    default:
+      out[path] = simdjson::minify(element);
+  }
+}
+
+Flat parse_flat(const std::string& line) {
+  simdjson::dom::parser parser;
+  simdjson::dom::element element;
+  Flat flat;
+  if (parser.parse(line).get(element)) {
+    ADD_FAILURE() << "not one JSON value: " << line;
+    return flat;
+  }
+  flatten(element, {}, flat);
+  return flat;
+}
+
+// The expected record, written from the library's own C record.
+struct Expect {
+  Flat flat;
+  std::string prefix;
+  Expect& operator()(const std::string& key, std::uint64_t value) {
+    flat[prefix + key] = std::to_string(value);
+    return *this;
+  }
+  Expect& operator()(const std::string& key, const char* label) {
+    flat[prefix + key] = "\"" + std::string(label) + "\"";
+    return *this;
+  }
+  Expect& at(const std::string& array, std::size_t index) {
+    prefix = array + "[" + std::to_string(index) + "].";
+    return *this;
+  }
+  Expect& top() {
+    prefix.clear();
+    return *this;
+  }
+};
+
+constexpr int kBuffer = 1024;
+
+Flat library_consumption_tax(std::uint64_t amount, std::uint16_t y, std::uint8_t m, std::uint8_t d,
+                             int reduced) {
+  TavroConsumptionTaxResult r{};
+  char error[kBuffer];
+  EXPECT_EQ(tavro_calc_consumption_tax(amount, y, m, d, reduced, &r, error, kBuffer), 0);
+  return Expect{}("tax_amount", r.tax_amount)("amount_with_tax", r.amount_with_tax)(
+             "amount_without_tax", r.amount_without_tax)("applied_rate_numer", r.applied_rate_numer)(
+             "applied_rate_denom", r.applied_rate_denom)("is_reduced_rate", r.is_reduced_rate)
+      .flat;
+}
+
+Flat library_withholding_tax() {
+  TavroWithholdingTaxResult r{};
+  char error[kBuffer];
+  EXPECT_EQ(tavro_calc_withholding_tax(2200000, 200000, 2024, 6, 1, 2, 0, &r, error, kBuffer), 0);
+  Expect e;
+  e("payment_amount", r.payment_amount)("taxable_payment_amount", r.taxable_payment_amount)(
+      "withholding_tax_amount", r.withholding_tax_amount)("net_payment_amount", r.net_payment_amount)(
+      "category", r.category)("submission_prize_exemption_applied", r.submission_prize_exemption_applied)(
+      "step_count", r.step_count);
+  for (std::uint32_t i = 0; i < r.step_count; ++i) {
+    const auto& s = r.steps[i];
+    e.at("steps", i)("label", s.label)("taxable_amount", s.taxable_amount)("rate_numer", s.rate_numer)(
+        "rate_denom", s.rate_denom)("tax_amount", s.tax_amount);
+  }
+  return e.flat;
+}
+
+void expect_income_tax_steps(Expect& e, const std::string& key, const TavroIncomeTaxStep (&steps)[8],
+                             std::uint32_t count) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const auto& s = steps[i];
+    e.at(key, i)("label", s.label)("taxable_income", s.taxable_income)("rate_numer", s.rate_numer)(
+        "rate_denom", s.rate_denom)("deduction", s.deduction)("tax_amount", s.tax_amount);
+  }
+  e.top();
+}
+
+void expect_deduction_lines(Expect& e, const std::string& key, const TavroIncomeDeductionLine (&lines)[8],
+                            std::uint32_t count) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    e.at(key, i)("kind", lines[i].kind)("label", lines[i].label)("amount", lines[i].amount);
+  }
+  e.top();
+}
+
+Flat library_income_tax() {
+  TavroIncomeTaxResult r{};
+  char error[kBuffer];
+  EXPECT_EQ(tavro_calc_income_tax(5000000, 2024, 4, 1, 1, &r, error, kBuffer), 0);
+  Expect e;
+  e("base_tax_amount", r.base_tax_amount)("reconstruction_tax_amount", r.reconstruction_tax_amount)(
+      "total_tax_amount", r.total_tax_amount)("reconstruction_tax_applied", r.reconstruction_tax_applied)(
+      "step_count", r.step_count);
+  expect_income_tax_steps(e, "steps", r.steps, r.step_count);
+  return e.flat;
+}
+
+Flat library_brokerage_fee() {
+  TavroBrokerageFeeResult r{};
+  char error[kBuffer];
+  EXPECT_EQ(tavro_calc_brokerage_fee(3000000, 2024, 7, 1, 1, 0, &r, error, kBuffer), 0);
+  Expect e;
+  e("total_without_tax", r.total_without_tax)("total_with_tax", r.total_with_tax)("tax_amount", r.tax_amount)(
+      "low_cost_special_applied", r.low_cost_special_applied)("step_count", r.step_count);
+  for (std::uint32_t i = 0; i < r.step_count; ++i) {
+    const auto& s = r.steps[i];
+    e.at("steps", i)("label", s.label)("base_amount", s.base_amount)("rate_numer", s.rate_numer)(
+        "rate_denom", s.rate_denom)("fee_amount", s.fee_amount);
+  }
+  return e.flat;
+}
+
+Flat library_stamp_tax(std::uint32_t code, std::uint64_t amount, int has_amount, std::uint64_t flags) {
+  TavroStampTaxResult r{};
+  char error[kBuffer];
+  EXPECT_EQ(tavro_calc_stamp_tax(code, amount, has_amount, 2024, 4, 1, flags, &r, error, kBuffer), 0)
+      << error;
+  return Expect{}("tax_amount", r.tax_amount)("rule_label", r.rule_label)("applied_special_rule_code",
+                                                                          r.applied_special_rule_code)
+      .flat;
+}
+
+// A taxpayer with a part of every kind claimed.
+TavroIncomeDeductionInput taxpayer() {
+  TavroIncomeDeductionInput input{};
+  input.total_income_amount = 8000000;
+  input.year = 2024;
+  input.month = 4;
+  input.day = 1;
+  input.has_spouse = 1;
+  input.spouse_total_income_amount = 300000;
+  input.spouse_is_same_household = 1;
+  input.dependent_specific_count = 1;
+  input.dependent_elderly_cohabiting_count = 1;
+  input.social_insurance_paid_amount = 1100000;
+  input.has_medical = 1;
+  input.medical_paid_amount = 350000;
+  input.medical_reimbursed_amount = 50000;
+  input.has_life_insurance = 1;
+  input.life_new_general_paid_amount = 90000;
+  input.life_old_pension_paid_amount = 120000;
+  input.has_donation = 1;
+  input.donation_amount = 30000;
+  return input;
+}
+
+const std::vector<std::string> kTaxpayerArguments = {"--total-income-amount",
+                                                     "8000000",
+                                                     "--date",
+                                                     "2024-04-01",
+                                                     "--spouse-total-income-amount",
+                                                     "300000",
+                                                     "--spouse-is-same-household",
+                                                     "--dependent-specific-count",
+                                                     "1",
+                                                     "--dependent-elderly-cohabiting-count",
+                                                     "1",
+                                                     "--social-insurance-paid-amount",
+                                                     "1100000",
+                                                     "--medical-paid-amount",
+                                                     "350000",
+                                                     "--medical-reimbursed-amount",
+                                                     "50000",
+                                                     "--life-new-general-paid-amount",
+                                                     "90000",
+                                                     "--life-old-pension-paid-amount",
+                                                     "120000",
+                                                     "--donation-amount",
+                                                     "30000"};
+const std::string kTaxpayerJson =
+    R"("total_income_amount": 8000000, "date": "2024-04-01", "spouse_total_income_amount": 300000, )"
+    R"("spouse_is_same_household": true, "dependent_specific_count": 1, "dependent_elderly_cohabiting_count": 1, )"
+    R"("social_insurance_paid_amount": 1100000, "has_medical": true, "medical_paid_amount": 350000, )"
+    R"("medical_reimbursed_amount": 50000, "life_new_general_paid_amount": 90000, )"
+    R"("life_old_pension_paid_amount": 120000, "donation_amount": 30000)";
+
+Flat library_income_deductions() {
+  const TavroIncomeDeductionInput input = taxpayer();
+  TavroIncomeDeductionResult r{};
+  char error[kBuffer];
+  EXPECT_EQ(tavro_calc_income_deductions(&input, &r, error, kBuffer), 0);
+  Expect e;
+  e("total_income_amount", r.total_income_amount)("total_deduction_amount", r.total_deduction_amount)(
+      "taxable_income_amount", r.taxable_income_amount)(
+      "rounded_taxable_income_amount", r.rounded_taxable_income_amount)("line_count", r.line_count);
+  expect_deduction_lines(e, "lines", r.lines, r.line_count);
+  return e.flat;
+}
+
+Flat library_income_tax_assessment() {
+  const TavroIncomeDeductionInput input = taxpayer();
+  TavroIncomeTaxAssessmentResult r{};
+  char error[kBuffer];
+  EXPECT_EQ(tavro_calc_income_tax_assessment(&input, 1, &r, error, kBuffer), 0);
+  Expect e;
+  e("total_income_amount", r.total_income_amount)("total_deduction_amount", r.total_deduction_amount)(
+      "taxable_income_amount", r.taxable_income_amount)(
+      "rounded_taxable_income_amount", r.rounded_taxable_income_amount)("base_tax_amount", r.base_tax_amount)(
+      "reconstruction_tax_amount", r.reconstruction_tax_amount)("total_tax_amount", r.total_tax_amount)(
+      "reconstruction_tax_applied", r.reconstruction_tax_applied)(
+      "deduction_line_count", r.deduction_line_count)("tax_step_count", r.tax_step_count);
+  expect_deduction_lines(e, "deduction_lines", r.deduction_lines, r.deduction_line_count);
+  expect_income_tax_steps(e, "tax_steps", r.tax_steps, r.tax_step_count);
+  return e.flat;
+}
+
+std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct EntryCase {
+  const char* name;
+  std::vector<std::string> args;  // the subcommand and its options
+  std::string request;            // the same facts as a batch request
+  std::function<Flat()> library;  // the library's own answer
+};
+
+std::vector<EntryCase> entry_cases() {
+  return {
+      {"consumption_tax",
+       {"consumption-tax", "--amount", "12345", "--date", "2024-04-01", "--reduced"},
+       R"({"entry": "consumption_tax", "amount": 12345, "date": "2024-04-01", "apply_reduced_rate": true})",
+       [] { return library_consumption_tax(12345, 2024, 4, 1, 1); }},
+      {"withholding_tax",
+       {"withholding-tax", "--payment-amount=2200000", "--separated-consumption-tax-amount", "200000",
+        "--date", "2024-06-01", "--category", "2"},
+       R"({"entry": "withholding_tax", "payment_amount": 2200000, "separated_consumption_tax_amount": 200000, )"
+       R"("date": "2024-06-01", "category": 2, "is_submission_prize": false})",
+       library_withholding_tax},
+      {"income_tax",
+       {"income-tax", "--taxable-income", "5000000", "--date", "2024-04-01", "--apply-reconstruction-tax"},
+       R"({"entry": "income_tax", "taxable_income": 5000000, "date": "2024-04-01", "apply_reconstruction_tax": true})",
+       library_income_tax},
+      {"brokerage_fee",
+       {"brokerage-fee", "--price", "3000000", "--date", "2024-07-01", "--is-low-cost-vacant-house"},
+       R"({"entry": "brokerage_fee", "price": 3000000, "date": "2024-07-01", "is_low_cost_vacant_house": true})",
+       library_brokerage_fee},
+      {"stamp_tax_with_amount",
+       {"stamp-tax", "--document", "1", "--amount", "5000000", "--date", "2024-04-01"},
+       R"({"entry": "stamp_tax", "document_code": 1, "stated_amount": 5000000, "date": "2024-04-01"})",
+       [] { return library_stamp_tax(1, 5000000, 1, 0); }},
+      {"stamp_tax_without_amount_with_flags",
+       {"stamp-tax", "--document-code", "10", "--stated-amount", "1000", "--date", "2024-04-01", "--flags",
+        "0x6"},
+       R"({"entry": "stamp_tax", "document_code": 10, "stated_amount": 1000, "date": "2024-04-01", "flags": 6})",
+       [] { return library_stamp_tax(10, 1000, 1, 6); }},
+      {"stamp_tax_no_amount",
+       {"stamp-tax", "--document", "1", "--date", "2024-04-01"},
+       R"({"entry": "stamp_tax", "document_code": 1, "date": "2024-04-01", "stated_amount": null})",
+       [] { return library_stamp_tax(1, 0, 0, 0); }},
+      {"income_deductions", concat({"income-deductions"}, kTaxpayerArguments),
+       R"({"entry": "income_deductions", )" + kTaxpayerJson + "}", library_income_deductions},
+      {"income_tax_assessment",
+       concat({"income-tax-assessment", "--apply-reconstruction-tax"}, kTaxpayerArguments),
+       R"({"entry": "income_tax_assessment", "apply_reconstruction_tax": true, )" + kTaxpayerJson + "}",
+       library_income_tax_assessment},
+  };
+}
+
+TEST(CliTest, EveryCommandAnswersWhatTheLibraryAnswers) {
+  std::string requests;
+  std::vector<Flat> expected;
+  for (const EntryCase& c : entry_cases()) {
+    SCOPED_TRACE(c.name);
+    const Flat library = c.library();
+    const Ran run = tavro(concat(c.args, {"--json"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(lines_of(run.out).size(), 1u) << run.out;
+    EXPECT_EQ(parse_flat(run.out), library);
+    // Without --json: a table for people, on the same facts.
+    const Ran human = tavro(c.args);
+    EXPECT_EQ(human.status, 0);
+    EXPECT_NE(human.out.find("（"), std::string::npos) << human.out;
+    requests += c.request + "\n";
+    Flat answer = library;
+    answer["status"] = "0";
+    expected.push_back(answer);
+  }
+  // The same requests in one batch: the same records, with status 0.
+  const Ran batch = tavro({"batch"}, requests);
+  EXPECT_EQ(batch.status, 0) << batch.err;
+  const auto lines = lines_of(batch.out);
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(parse_flat(lines[i]), expected[i]) << "request " << i + 1;
+  }
+}
+
+TEST(CliTest, HumanOutputAlignsLabelsAndGroupsYen) {
+  const Ran tax =
+      tavro({"consumption-tax", "--amount", "12345", "--date", "2024-04-01", "--apply-reduced-rate"});
+  EXPECT_EQ(tax.status, 0);
+  EXPECT_EQ(tax.out,
+            "消費税（2024-04-01）\n"
+            "  消費税額     987円\n"
+            "  税込金額  13,332円\n"
+            "  税抜金額  12,345円\n"
+            "  税率            8%\n"
+            "  軽減税率  はい\n");
+  const Ran withholding =
+      tavro({"withholding-tax", "--payment-amount", "2000000", "--date", "2024-06-01", "--category", "2"});
+  EXPECT_EQ(withholding.status, 0);
+  EXPECT_EQ(withholding.out,
+            "源泉徴収税額（2024-06-01）\n"
+            "  支払金額                  2,000,000円\n"
+            "  源泉徴収の対象となる金額  2,000,000円\n"
+            "  源泉徴収税額                306,300円\n"
+            "  差引支払額                1,693,700円\n"
+            "  区分                      税理士等の報酬・料金\n"
+            "  入選賞金の非課税          いいえ\n"
+            "\n"
+            "内訳\n"
+            "  区分                      対象額    税率       税額\n"
+            "  1000000円以下の部分  1,000,000円  10.21%  102,100円\n"
+            "  1000000円超の部分    1,000,000円  20.42%  204,200円\n");
+}
+
+TEST(CliTest, RefusalsExitWithOneAndTheLibrarysMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::function<std::string()> library_message;
+  };
+  const auto message_of = [](auto call) {
+    char error[kBuffer];
+    EXPECT_EQ(call(error), 1);
+    return std::string(error) + "\n";
+  };
+  const std::vector<Case> cases = {
+      {{"income-tax", "--taxable-income", "5000000", "--date", "1988-12-31"},
+       [&] {
+         return message_of([](char* e) {
+           TavroIncomeTaxResult r{};
+           return tavro_calc_income_tax(5000000, 1988, 12, 31, 0, &r, e, kBuffer);
+         });
+       }},
+      {{"withholding-tax", "--payment-amount", "1", "--date", "2024-02-30", "--category", "4"},
+       [&] {
+         return message_of([](char* e) {
+           TavroWithholdingTaxResult r{};
+           return tavro_calc_withholding_tax(1, 0, 2024, 2, 30, 4, 0, &r, e, kBuffer);
+         });
+       }},
+      {{"consumption-tax", "--amount", "18446744073709551615", "--date", "2024-04-01"},
+       [&] {
+         return message_of([](char* e) {
+           TavroConsumptionTaxResult r{};
+           return tavro_calc_consumption_tax(UINT64_MAX, 2024, 4, 1, 0, &r, e, kBuffer);
+         });
+       }},
+      {{"income-deductions", "--total-income-amount", "1", "--date", "2024-04-01",
+        "--dependent-general-count", "65536"},
+       [&] {
+         return message_of([](char* e) {
+           TavroIncomeDeductionInput input{};
+           input.total_income_amount = 1;
+           input.year = 2024;
+           input.month = 4;
+           input.day = 1;
+           input.dependent_general_count = 65536;
+           TavroIncomeDeductionResult r{};
+           return tavro_calc_income_deductions(&input, &r, e, kBuffer);
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    const Ran run = tavro(c.args);
+    EXPECT_EQ(run.status, 1) << c.args[0];
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.library_message());
+  }
+}
+
+TEST(CliTest, UsageErrorsExitWithTwoBeforeAnyCall) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;  // a part of the message on standard error
+  };
+  const std::vector<Case> cases = {
+      {{"consumption-tax", "--amount", "-5", "--date", "2024-04-01"},
+       "--amount: expected a whole number of yen from 0 to 18446744073709551615, found \"-5\""},
+      {{"consumption-tax", "--amount=12.5", "--date", "2024-04-01"}, "found \"12.5\""},
+      {{"consumption-tax", "--amount", "1e6", "--date", "2024-04-01"}, "found \"1e6\""},
+      {{"consumption-tax", "--amount", "+5", "--date", "2024-04-01"}, "found \"+5\""},
+      {{"consumption-tax", "--amount", "18446744073709551616", "--date", "2024-04-01"},
+       "found \"18446744073709551616\""},
+      {{"consumption-tax", "--amount", "", "--date", "2024-04-01"}, "found \"\""},
+      {{"consumption-tax", "--amount", " 5", "--date", "2024-04-01"}, "found \" 5\""},
+      {{"consumption-tax", "--amount", "5", "--date", "2024-4-1"},
+       "--date: expected a date written YYYY-MM-DD"},
+      {{"consumption-tax", "--date", "2024-04-01"}, "missing --amount"},
+      {{"consumption-tax", "--amount", "5"}, "missing --date"},
+      {{"consumption-tax", "--amount", "5", "--date", "2024-04-01", "--amount", "6"},
+       "--amount is given twice"},
+      {{"consumption-tax", "--amount", "5", "--date", "2024-04-01", "--reduced=yes"},
+       "--reduced takes no value"},
+      {{"consumption-tax", "--amount", "5", "--date", "2024-04-01", "--rate", "8"},
+       "unknown option \"--rate\""},
+      {{"consumption-tax", "5", "--date", "2024-04-01"}, "unexpected argument \"5\""},
+      {{"consumption-tax", "--amount"}, "--amount needs a value"},
+      {{"withholding-tax", "--payment-amount", "1", "--date", "2024-04-01", "--category", "4294967296"},
+       "--category: expected a code from 0 to 4294967295"},
+      {{"stamp-tax", "--document", "1", "--date", "2024-04-01", "--flags", "0x"},
+       "--flags: expected a bit mask"},
+      {{"frobnicate"}, "unknown command \"frobnicate\""},
+      {{"batch", "--threads", "0"}, "--threads: expected a number of threads from 1 to 256, found \"0\""},
+      {{"batch", "--threads", "2", "--threads", "3"}, "--threads is given twice"},
+  };
+  for (const Case& c : cases) {
+    const Ran run = tavro(c.args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_EQ(run.out, "") << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST(CliTest, BatchAnswersMalformedLinesInTheMiddleAndGoesOn) {
+  const std::string good = R"({"entry": "consumption_tax", "amount": 1000, "date": "2024-04-01"})";
+  struct Bad {
+    std::string line;
+    const char* error;
+  };
+  const std::vector<Bad> bad = {
+      {"not json", "not JSON"},
+      {"", "an empty line is not a request"},
+      {R"({"entry": "consumption_tax", "amount": -1, "date": "2024-04-01"})",
+       "amount: expected a whole number of yen from 0 to 18446744073709551615, found -1"},
+      {R"({"entry": "consumption_tax", "amount": 1.5, "date": "2024-04-01"})",
+       "found a number with a fraction or an exponent"},
+      {R"({"entry": "consumption_tax", "amount": 1e3, "date": "2024-04-01"})",
+       "found a number with a fraction or an exponent"},
+      {R"({"entry": "consumption_tax", "amount": "1000", "date": "2024-04-01"})", "found a string"},
+      {R"({"entry": "consumption_tax", "amount": 18446744073709551616, "date": "2024-04-01"})",
+       "beyond 18446744073709551615"},
+      {R"({"entry": "consumption_tax", "amount": 1, "date": "2024/04/01"})", "date: expected a date written"},
+      {R"({"entry": "consumption_tax", "amount": 1, "date": "2024-04-01", "apply_reduced_rate": 1})",
+       "apply_reduced_rate: expected true or false, found an integer"},
+      {R"({"entry": "consumption_tax", "date": "2024-04-01"})", "missing amount"},
+      {R"({"entry": "consumption_tax", "amount": 1, "amount": 2, "date": "2024-04-01"})",
+       "key \"amount\" given twice"},
+      {R"({"entry": "consumption_tax", "amount": 1, "date": "2024-04-01", "rate": 8})",
+       "unknown key \"rate\" for consumption_tax"},
+      {R"({"entry": "consumption-tax", "amount": 1, "date": "2024-04-01"})",
+       "unknown entry \"consumption-tax\""},
+      {R"({"amount": 1, "date": "2024-04-01"})", "missing key \"entry\""},
+      {R"({"entry": "withholding_tax", "payment_amount": 1, "date": "2024-04-01", "category": 4294967296})",
+       "category: expected a code from 0 to 4294967295"},
+      {R"({"entry": "stamp_tax", "document_code": 1, "date": "2024-04-01", "has_stated_amount": false, )"
+       R"("stated_amount": 5})",
+       "stated_amount is given, but has_stated_amount is false"},
+      {R"({"entry": "consumption_tax", "amount": 1, "date": "2024-04-01", "id": [1]})",
+       "id: expected a string or an integer"},
+      {"[1, 2]", "a request is a JSON object, found an array"},
+      {R"({"entry": "consumption_tax", "amount": 1, "date": "2024-04-01"} {})", "not JSON"},
+      {std::string(R"({"entry": "consumption_tax", "amount": 1, "date": ")") + "\xff" + R"("})", "not JSON"},
+  };
+  const std::string refused = R"({"entry": "consumption_tax", "amount": 1, "date": "2024-13-01", "id": "r"})";
+  for (const char* threads : {"1", "3"}) {
+    SCOPED_TRACE(threads);
+    std::string input = good + "\n";
+    for (const Bad& b : bad) {
+      input += b.line + "\n" + good + "\n";
+    }
+    input += refused + "\r\n" + good;  // a CRLF line, and a last line without a newline
+    const Ran run = tavro({"batch", "--threads", threads}, input);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "");
+    const auto lines = lines_of(run.out);
+    ASSERT_EQ(lines.size(), 2 * bad.size() + 3);
+    const std::string good_answer = lines[0];
+    EXPECT_EQ(parse_flat(good_answer)["status"], "0");
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+      const std::size_t line = 2 + 2 * i;  // counted from 1
+      Flat answer = parse_flat(lines[line - 1]);
+      EXPECT_EQ(answer["status"], "\"invalid_request\"") << bad[i].line;
+      EXPECT_EQ(answer["line"], std::to_string(line));
+      EXPECT_NE(answer["error"].find(bad[i].error), std::string::npos) << answer["error"];
+      EXPECT_EQ(lines[line], good_answer);
+    }
+    const Flat refusal = parse_flat(lines[lines.size() - 2]);
+    EXPECT_EQ(refusal.at("id"), "\"r\"");
+    EXPECT_EQ(refusal.at("status"), "1");
+    EXPECT_EQ(refusal.at("error").substr(0, 7), "\"無効");
+    EXPECT_EQ(lines.back(), good_answer);
+  }
+}
+
+TEST(CliTest, BatchKeepsTheInputOrderOnAnyNumberOfThreads) {
+  // Thousands of requests, answered in blocks by several threads: every
+  // answer must be the library's for its own line, in the input's order.
+  std::string input;
+  std::vector<std::string> expected;
+  const std::uint16_t years[] = {1988, 1997, 2015, 2019, 2024};
+  for (std::uint64_t i = 1; i <= 6000; ++i) {
+    if (i % 97 == 0) {
+      input += "{\"entry\": \"consumption_tax\", \"id\": " + std::to_string(i) + "}\n";
+      expected.push_back("{\"id\": " + std::to_string(i) + ", \"status\": \"invalid_request\", \"line\": " +
+                         std::to_string(i) + ", \"error\": \"missing amount\"}");
+      continue;
+    }
+    const std::uint64_t amount = i * 7919 + (i % 3 == 0 ? 18446744073709000000u : 0);
+    const std::uint16_t year = years[i % 5];
+    const int reduced = i % 4 == 0 ? 1 : 0;
+    input += "{\"entry\": \"consumption_tax\", \"id\": " + std::to_string(i) +
+             ", \"amount\": " + std::to_string(amount) + ", \"date\": \"" + std::to_string(year) +
+             "-11-30\", \"apply_reduced_rate\": " + (reduced != 0 ? "true" : "false") + "}\n";
+    TavroConsumptionTaxResult r{};
+    char error[kBuffer];
+    std::string answer = "{\"id\": " + std::to_string(i) + ", \"status\": ";
+    if (tavro_calc_consumption_tax(amount, year, 11, 30, reduced, &r, error, kBuffer) == 0) {
+      answer += "0, \"tax_amount\": " + std::to_string(r.tax_amount) +
+                ", \"amount_with_tax\": " + std::to_string(r.amount_with_tax) +
+                ", \"amount_without_tax\": " + std::to_string(r.amount_without_tax) +
+                ", \"applied_rate_numer\": " + std::to_string(r.applied_rate_numer) +
+                ", \"applied_rate_denom\": " + std::to_string(r.applied_rate_denom) +
+                ", \"is_reduced_rate\": " + std::to_string(r.is_reduced_rate) + "}";
+    } else {
+      answer += "1, \"error\": \"" + std::string(error) + "\"}";
+    }
+    expected.push_back(answer);
+  }
+  for (const char* threads : {"1", "2", "5"}) {
+    const Ran run = tavro({"batch", "--threads", threads}, input);
+    EXPECT_EQ(run.status, 2) << threads;
+    EXPECT_EQ(lines_of(run.out), expected) << threads;
+  }
+}
+
+TEST(CliTest, BatchAnswersEachLineBeforeTheNextArrives) {
+  // A caller that writes one request and waits for its answer (a co-process)
+  // must get it without closing the input.
+  for (const char* threads : {"1", "2"}) {
+    int to_child[2];
+    int from_child[2];
+    ASSERT_EQ(pipe(to_child), 0);
+    ASSERT_EQ(pipe(from_child), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
+    posix_spawn_file_actions_addclose(&actions, to_child[1]);
+    posix_spawn_file_actions_addclose(&actions, from_child[0]);
+    char* argv[] = {const_cast<char*>(TAVRO_CLI_PATH), const_cast<char*>("batch"),
+                    const_cast<char*>("--threads"), const_cast<char*>(threads), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, TAVRO_CLI_PATH, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(to_child[0]);
+    close(from_child[1]);
+    for (int round = 0; round < 3; ++round) {
+      const std::string request = R"({"entry": "consumption_tax", "amount": 100, "date": "2024-04-01"})"
+                                  "\n";
+      ASSERT_EQ(write(to_child[1], request.data(), request.size()), static_cast<ssize_t>(request.size()));
+      std::string answer;
+      while (answer.find('\n') == std::string::npos) {
+        pollfd ready{from_child[0], POLLIN, 0};
+        ASSERT_EQ(poll(&ready, 1, 10'000), 1) << "no answer within 10 s on " << threads << " thread(s)";
+        char buffer[512];
+        const ssize_t got = read(from_child[0], buffer, sizeof buffer);
+        ASSERT_GT(got, 0);
+        answer.append(buffer, static_cast<std::size_t>(got));
+      }
+      EXPECT_EQ(parse_flat(answer)["tax_amount"], "10");
+    }
+    close(to_child[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    close(from_child[0]);
+  }
+}
+
+TEST(CliTest, BatchAnswersAnOverlongLineAndReadsOn) {
+  const std::string good = R"({"entry": "consumption_tax", "amount": 1000, "date": "2024-04-01"})";
+  const std::string input = good + "\n" + std::string(1 << 21, ' ') + "\n" + good + "\n";
+  const Ran run = tavro({"batch"}, input);
+  EXPECT_EQ(run.status, 2);
+  const auto lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1],
+            R"({"status": "invalid_request", "line": 2, "error": "the line is longer than 1048576 bytes"})");
+  EXPECT_EQ(lines[2], lines[0]);
+}
+
+TEST(CliTest, HelpForEveryCommandAndTheVersions) {
+  for (const char* command : {"consumption-tax", "withholding-tax", "income-tax", "brokerage-fee",
+                              "stamp-tax", "income-deductions", "income-tax-assessment", "batch"}) {
+    const Ran run = tavro({command, "--help"});
+    EXPECT_EQ(run.status, 0) << command;
+    EXPECT_EQ(run.out.rfind(std::string("tavro ") + command + ": ", 0), 0u) << run.out;
+    const Ran listed = tavro({"--help"});
+    EXPECT_NE(listed.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
+  }
+  const Ran version = tavro({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_NE(version.out.find("C interface " + std::to_string(TAVRO_C_FFI_VERSION) +
+                             " (library loaded: " + std::to_string(tavro_c_ffi_version()) + ")"),
+            std::string::npos)
+      << version.out;
+  EXPECT_EQ(tavro({}).status, 2);
+}
+
+}  // namespace
