@@ -10,6 +10,7 @@
 # -DCONSUMER_DIR= the consumer sources
 # -DGENERATOR= -DC_COMPILER= -DCXX_COMPILER= the toolchain of the build
 # -DSOVERSION= the SONAME's version
+# -DCLI= 1 when the command line was built (and so must be installed)
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -52,6 +53,14 @@ endforeach()
 run(readelf -d ${libdir}/libtavro.so.${SOVERSION}.0.0)
 if(NOT run_output MATCHES "\\(SONAME\\)[^\n]*\\[libtavro\\.so\\.${SOVERSION}\\]")
   message(FATAL_ERROR "SONAME is not libtavro.so.${SOVERSION}:\n${run_output}")
+endif()
+
+# The command line in bin/ finds the library beside it from the moved tree.
+if(CLI)
+  run(${prefix}/bin/tavro --version)
+  if(NOT run_output MATCHES "C interface ${SOVERSION} \\(library loaded: ${SOVERSION}\\)")
+    message(FATAL_ERROR "the installed tavro does not run against the installed library:\n${run_output}")
+  endif()
 endif()
 
 # CMake: find_package(tavro) from the moved prefix, tavro::tavro, tavro.hpp.

@@ -11,8 +11,10 @@ data refuses raises TavroError carrying the library's Japanese message.
     >>> tax.total_tax_amount, tax.steps[0].label
     (584500, '330万円超695万円以下')
 
-The library is found through $TAVRO_LIBRARY (a path) or else as libtavro.so.4
-by the dynamic loader, on the first call; its interface version must be 4.
+The library is found through $TAVRO_LIBRARY (a path), else as libtavro.so.4
+by the dynamic loader, else in the lib directory of this Python's prefix or of
+/usr/local (an installation ldconfig has not seen yet), on the first call; its
+interface version must be 4.
 Arguments of the wrong type raise TypeError and amounts outside 0 to 2**64 - 1
 raise ValueError before the library is called. Calls hold no state and may
 run from any number of threads at once.

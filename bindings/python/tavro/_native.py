@@ -11,6 +11,8 @@ from __future__ import annotations
 import ctypes
 import functools
 import os
+import sys
+import sysconfig
 
 #: The interface version this binding was written for (TAVRO_C_FFI_VERSION).
 INTERFACE_VERSION = 4
@@ -379,16 +381,41 @@ class LibraryError(OSError):
     """libtavro could not be loaded, or it is not the interface this binding knows."""
 
 
+def installed_candidates() -> list[str]:
+    """Where an installed libtavro.so.4 may lie that the dynamic loader does not
+    search yet: the library directories of this Python's prefix (a virtual
+    environment the library was installed into) and of /usr/local, whose
+    cache entry exists only once ldconfig has run after the installation."""
+    multiarch = sysconfig.get_config_var("MULTIARCH") or ""
+    prefixes = dict.fromkeys((sys.prefix, sys.base_prefix, "/usr/local"))
+    libdirs = ["lib", os.path.join("lib", multiarch) if multiarch else "", "lib64"]
+    return [
+        os.path.join(prefix, libdir, SONAME)
+        for prefix in prefixes
+        for libdir in libdirs
+        if libdir and os.path.isfile(os.path.join(prefix, libdir, SONAME))
+    ]
+
+
 def load(path: str | None = None) -> ctypes.CDLL:
     """Loads libtavro from `path`, else from $TAVRO_LIBRARY, else by its SONAME
-    through the dynamic loader's usual search, and checks its interface version."""
-    name = path or os.environ.get(LIBRARY_VARIABLE) or SONAME
-    try:
-        library = ctypes.CDLL(name)
-    except OSError as error:
+    through the dynamic loader's usual search, else from the installed places of
+    installed_candidates(); and checks its interface version."""
+    name = path or os.environ.get(LIBRARY_VARIABLE)
+    names = [name] if name else [SONAME, *installed_candidates()]
+    library = None
+    failures = []
+    for name in names:
+        try:
+            library = ctypes.CDLL(name)
+            break
+        except OSError as error:
+            failures.append(str(error))
+    if library is None:
         raise LibraryError(
-            f"cannot load {name}: {error} (install libtavro, or set {LIBRARY_VARIABLE} to its path)"
-        ) from error
+            f"cannot load {names[0]}: {'; '.join(failures)} (install libtavro and run ldconfig, "
+            f"or set {LIBRARY_VARIABLE} to its path)"
+        )
     library.tavro_c_ffi_version.argtypes = ()
     library.tavro_c_ffi_version.restype = _u32
     version = library.tavro_c_ffi_version()
