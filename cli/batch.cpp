@@ -229,9 +229,9 @@ void count(BatchCounts& counts, AnswerKind kind) {
 
 // ---- One thread: read a line, answer it, write the answer ----
 
-void run_inline(LineReader& input, Writer& output, Progress& progress, BatchCounts& counts) {
+void run_inline(LineReader& input, Writer& output, Progress& progress, const Session& session,
+                BatchCounts& counts) {
   RequestReader reader;
-  const Session session;
   std::string line;
   std::string answer_text;
   for (;;) {
@@ -269,8 +269,12 @@ struct Block {
 
 class Window {
  public:
-  Window(unsigned threads, LineReader& input, Writer& output, Progress& progress)
-      : input_(input), output_(output), progress_(progress), blocks_(4 * std::size_t{threads}) {
+  Window(unsigned threads, LineReader& input, Writer& output, Progress& progress, const Session& session)
+      : input_(input),
+        output_(output),
+        progress_(progress),
+        session_(session),
+        blocks_(4 * std::size_t{threads}) {
     for (Block& block : blocks_) {
       block.lines.resize(kBlockLines);
       block.too_long.resize(kBlockLines);
@@ -338,7 +342,6 @@ class Window {
 
   void work() {
     RequestReader reader;
-    const Session session;
     for (;;) {
       std::unique_lock lock(mutex_);
       work_.wait(lock, [&] { return taken_ < filled_ || reading_done_; });
@@ -353,7 +356,7 @@ class Window {
         const std::uint64_t number = block.first_line + i;
         count(block.counts, block.too_long[i]
                                 ? answer_too_long(number, kMaxLineBytes, block.answers)
-                                : answer(block.lines[i], number, reader, session, block.answers));
+                                : answer(block.lines[i], number, reader, session_, block.answers));
       }
       lock.lock();
       block.answered = true;
@@ -397,6 +400,7 @@ class Window {
   LineReader& input_;
   Writer& output_;
   Progress& progress_;
+  const Session& session_;
   std::vector<Block> blocks_;
   std::vector<std::thread> workers_;
   std::thread writer_;
@@ -424,11 +428,13 @@ int run_batch(int input_fd, int output_fd, int error_fd, const BatchOptions& opt
   LineReader input(input_fd, kMaxLineBytes);
   Writer output(output_fd);
   Progress progress(error_fd, input_fd, options.progress);
+  // One session for the whole stream, shared by every thread.
+  const Session session;
   BatchCounts counts;
   if (options.threads <= 1) {
-    run_inline(input, output, progress, counts);
+    run_inline(input, output, progress, session, counts);
   } else {
-    Window window(options.threads, input, output, progress);
+    Window window(options.threads, input, output, progress, session);
     counts = window.run();
   }
   progress.finish();
