@@ -53,7 +53,8 @@ AnswerKind answer(std::string_view line, std::uint64_t line_number, RequestReade
 }
 
 AnswerKind answer_too_long(std::uint64_t line_number, std::size_t limit, std::string& out) {
-  return invalid(line_number, {}, "the line is longer than " + std::to_string(limit) + " bytes", out);
+  return invalid(line_number, {}, std::string("the line is longer than ") + std::to_string(limit) + " bytes",
+                 out);
 }
 
 }  // namespace tavro::cli

@@ -42,7 +42,7 @@ std::expected<EntryCommand, std::string> parse_entry_arguments(const Entry& entr
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (!arg.starts_with("--") || arg == "--") {
-      return std::unexpected("unexpected argument " + quote(arg));
+      return std::unexpected(std::string("unexpected argument ") + quote(arg));
     }
     std::string_view name = arg.substr(2);
     std::string_view value;
@@ -64,10 +64,10 @@ std::expected<EntryCommand, std::string> parse_entry_arguments(const Entry& entr
     }
     const std::size_t index = field_of(entry, name);
     if (index == entry.fields.size()) {
-      return std::unexpected("unknown option " + quote("--" + std::string(name)));
+      return std::unexpected(std::string("unknown option ") + quote(std::string("--") + std::string(name)));
     }
     const InputField& field = entry.fields[index];
-    const std::string option = "--" + std::string(name);
+    const std::string option = std::string("--") + std::string(name);
     if (command.request.given(index)) {
       return std::unexpected(option + " is given twice");
     }

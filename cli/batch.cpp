@@ -171,11 +171,11 @@ class Progress {
     next_ = now + std::chrono::milliseconds(250);
     const double seconds = std::chrono::duration<double>(now - start_).count();
     std::string line =
-        "\r処理済み " + grouped(lines) + " 行（" +
+        std::string("\r処理済み ") + grouped(lines) + " 行（" +
         grouped(seconds > 0 ? static_cast<std::uint64_t>(static_cast<double>(lines) / seconds) : 0) +
         " 行/秒";
     if (input_size_ > 0) {
-      line += "、" + std::to_string(bytes_read * 100 / input_size_) + "%";
+      line += std::string("、") + std::to_string(bytes_read * 100 / input_size_) + "%";
     }
     line += "）\x1b[K";
     shown_ = true;
@@ -418,7 +418,7 @@ class Window {
 };
 
 void report(int fd, const std::string& message) {
-  const std::string line = "tavro batch: " + message + "\n";
+  const std::string line = std::string("tavro batch: ") + message + "\n";
   [[maybe_unused]] const ssize_t ignored = ::write(fd, line.data(), line.size());
 }
 
@@ -495,7 +495,7 @@ bool parse_batch_arguments(std::span<const std::string_view> args, BatchCommand&
     if (!threads || *threads < 1 || *threads > kMaxThreads) {
       std::string quoted;
       append_json_string(quoted, value);
-      error = "--threads: expected a number of threads from 1 to 256, found " + quoted;
+      error = std::string("--threads: expected a number of threads from 1 to 256, found ") + quoted;
       return false;
     }
     command.options.threads = static_cast<unsigned>(*threads);

@@ -17,7 +17,7 @@ constexpr std::size_t kOptionColumn = 34;
 
 // "  --option VALUE" padded to the description's column (or on a line of its own).
 void option_line(std::string& out, const std::string& option, std::string_view description) {
-  out += "  " + option;
+  out += std::string("  ") + option;
   const std::size_t used = 2 + display_width(option);
   if (used + 2 > kOptionColumn) {
     out += "\n";
@@ -99,12 +99,12 @@ std::string program_help() {
 std::string entry_help(const Entry& entry) {
   const std::string command = command_name(entry.name);
   std::string out;
-  out += "tavro " + command + ": " + std::string(entry.summary) + ".\n\n";
-  out += "Usage: tavro " + command + " [OPTIONS]\n\nOptions:\n";
+  out += std::string("tavro ") + command + ": " + std::string(entry.summary) + ".\n\n";
+  out += std::string("Usage: tavro ") + command + " [OPTIONS]\n\nOptions:\n";
   for (const InputField& field : entry.fields) {
-    std::string option = "--" + command_name(field.key);
+    std::string option = std::string("--") + command_name(field.key);
     if (!field.alias.empty()) {
-      option += ", --" + std::string(field.alias);
+      option += std::string(", --") + std::string(field.alias);
     }
     option += placeholder(field.type);
     std::string description(field.help);
@@ -115,12 +115,13 @@ std::string entry_help(const Entry& entry) {
   }
   option_line(out, "--json", "print the result record as one JSON object; its keys are the C field names");
   option_line(out, "-h, --help", "print this help");
-  out += "\nThe same request for tavro batch, one line:\n  {\"entry\": \"" + std::string(entry.name) + "\"";
+  out += std::string("\nThe same request for tavro batch, one line:\n  {\"entry\": \"") +
+         std::string(entry.name) + "\"";
   for (const InputField& field : entry.fields) {
-    out += ", \"" + std::string(field.key) + "\": " + std::string(json_placeholder(field.type));
+    out += std::string(", \"") + std::string(field.key) + "\": " + std::string(json_placeholder(field.type));
   }
   out += "}\n  (optional keys may be left out; a flag is true or false)\n\n";
-  out += "Example:\n  tavro " + command + " " + std::string(entry.example) + "\n\n";
+  out += std::string("Example:\n  tavro ") + command + " " + std::string(entry.example) + "\n\n";
   out += kExitStatus;
   return out;
 }
@@ -143,7 +144,7 @@ std::string batch_help() {
       "\"apply_reconstruction_tax\": true}\n\n"
       "Entries:";
   for (const Entry* entry : entries()) {
-    out += " " + std::string(entry->name);
+    out += std::string(" ") + std::string(entry->name);
   }
   out +=
       "\n\nEach answer is one line, in the order of the requests:\n"
@@ -165,7 +166,7 @@ std::string batch_help() {
 std::string version_text() {
   const std::uint32_t loaded = tavro_c_ffi_version();
   std::string out = "tavro " TAVRO_VERSION "\n";
-  out += "C interface " + std::to_string(TAVRO_C_FFI_VERSION) +
+  out += std::string("C interface ") + std::to_string(TAVRO_C_FFI_VERSION) +
          " (library loaded: " + std::to_string(loaded) + ")\n";
   return out;
 }

@@ -115,7 +115,7 @@ std::expected<JsonRequest, RequestFailure> RequestReader::read(std::string_view 
   }
   dom::object object;
   if (document.get_object().get(object)) {
-    return fail("a request is a JSON object, found " + std::string(kind_of(document.type())));
+    return fail(std::string("a request is a JSON object, found ") + std::string(kind_of(document.type())));
   }
 
   // The entry and the id first: the other keys are known only with the entry.
@@ -128,11 +128,11 @@ std::expected<JsonRequest, RequestFailure> RequestReader::read(std::string_view 
       }
       std::string_view name;
       if (value.get_string().get(name)) {
-        return fail("entry: expected a string, found " + std::string(kind_of(value.type())));
+        return fail(std::string("entry: expected a string, found ") + std::string(kind_of(value.type())));
       }
       entry = find_entry(name);
       if (entry == nullptr || name.find('-') != std::string_view::npos) {
-        return fail("unknown entry " + quoted(name));
+        return fail(std::string("unknown entry ") + quoted(name));
       }
     } else if (key == "id") {
       if (has_id) {
@@ -145,7 +145,7 @@ std::expected<JsonRequest, RequestFailure> RequestReader::read(std::string_view 
       } else if (type == dom::element_type::INT64 || type == dom::element_type::UINT64) {
         id = simdjson::minify(value);
       } else {
-        return fail("id: expected a string or an integer, found " + std::string(kind_of(type)));
+        return fail(std::string("id: expected a string or an integer, found ") + std::string(kind_of(type)));
       }
     }
   }
@@ -164,10 +164,10 @@ std::expected<JsonRequest, RequestFailure> RequestReader::read(std::string_view 
       ++index;
     }
     if (index == entry->fields.size()) {
-      return fail("unknown key " + quoted(key) + " for " + std::string(entry->name));
+      return fail(std::string("unknown key ") + quoted(key) + " for " + std::string(entry->name));
     }
     if (seen.test(index)) {
-      return fail("key " + quoted(key) + " given twice");
+      return fail(std::string("key ") + quoted(key) + " given twice");
     }
     seen.set(index);
     if (value.is_null()) {

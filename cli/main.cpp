@@ -33,7 +33,7 @@ int print(const std::string& text) {
 }
 
 int usage_error(std::string_view command, const std::string& message) {
-  const std::string prefix = command.empty() ? "tavro" : "tavro " + std::string(command);
+  const std::string prefix = command.empty() ? "tavro" : std::string("tavro ") + std::string(command);
   std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", prefix.c_str(), message.c_str(), prefix.c_str());
   return kUsage;
 }
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
       if (const Entry* entry = find_entry(rest[0]); entry != nullptr) {
         return print(entry_help(*entry));
       }
-      return usage_error({}, "unknown command \"" + std::string(rest[0]) + "\"");
+      return usage_error({}, std::string("unknown command \"") + std::string(rest[0]) + "\"");
     }
     return print(program_help());
   }

@@ -78,7 +78,7 @@ std::string rate_text(std::uint64_t numerator, std::uint64_t denominator) {
       while (digits.back() == '0') {
         digits.pop_back();
       }
-      text += "." + digits;
+      text += std::string(".") + digits;
     }
     return text + "%";
   }

@@ -92,7 +92,7 @@ std::string format_date(Date date) {
 }
 
 std::string field_name(const InputField& field, Naming naming) {
-  return naming == Naming::Option ? "--" + command_name(field.key) : std::string(field.key);
+  return naming == Naming::Option ? std::string("--") + command_name(field.key) : std::string(field.key);
 }
 
 std::expected<void, std::string> complete(const Entry& entry, Request& request, Naming naming) {
@@ -110,7 +110,7 @@ std::expected<void, std::string> complete(const Entry& entry, Request& request, 
   }
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (fields[i].required && !request.given(i)) {
-      return std::unexpected("missing " + field_name(fields[i], naming));
+      return std::unexpected(std::string("missing ") + field_name(fields[i], naming));
     }
   }
   return {};

@@ -113,7 +113,7 @@ void flatten(simdjson::dom::element element, const std::string& path, Flat& out)
       break;
     }
     case Type::STRING:
-      out[path] = "\"" + std::string(std::string_view(element)) + "\"";
+      out[path] = std::string("\"") + std::string(std::string_view(element)) + "\"";
       break;
     default:
       out[path] = simdjson::minify(element);
@@ -141,7 +141,7 @@ struct Expect {
     return *this;
   }
   Expect& operator()(const std::string& key, const char* label) {
-    flat[prefix + key] = "\"" + std::string(label) + "\"";
+    flat[prefix + key] = std::string("\"") + std::string(label) + "\"";
     return *this;
   }
   Expect& at(const std::string& array, std::size_t index) {
@@ -613,29 +613,30 @@ TEST(CliTest, BatchKeepsTheInputOrderOnAnyNumberOfThreads) {
   const std::uint16_t years[] = {1988, 1997, 2015, 2019, 2024};
   for (std::uint64_t i = 1; i <= 6000; ++i) {
     if (i % 97 == 0) {
-      input += "{\"entry\": \"consumption_tax\", \"id\": " + std::to_string(i) + "}\n";
-      expected.push_back("{\"id\": " + std::to_string(i) + ", \"status\": \"invalid_request\", \"line\": " +
-                         std::to_string(i) + ", \"error\": \"missing amount\"}");
+      input += std::string("{\"entry\": \"consumption_tax\", \"id\": ") + std::to_string(i) + "}\n";
+      expected.push_back(std::string("{\"id\": ") + std::to_string(i) +
+                         ", \"status\": \"invalid_request\", \"line\": " + std::to_string(i) +
+                         ", \"error\": \"missing amount\"}");
       continue;
     }
     const std::uint64_t amount = i * 7919 + (i % 3 == 0 ? 18446744073709000000u : 0);
     const std::uint16_t year = years[i % 5];
     const int reduced = i % 4 == 0 ? 1 : 0;
-    input += "{\"entry\": \"consumption_tax\", \"id\": " + std::to_string(i) +
+    input += std::string("{\"entry\": \"consumption_tax\", \"id\": ") + std::to_string(i) +
              ", \"amount\": " + std::to_string(amount) + ", \"date\": \"" + std::to_string(year) +
              "-11-30\", \"apply_reduced_rate\": " + (reduced != 0 ? "true" : "false") + "}\n";
     TavroConsumptionTaxResult r{};
     char error[kBuffer];
-    std::string answer = "{\"id\": " + std::to_string(i) + ", \"status\": ";
+    std::string answer = std::string("{\"id\": ") + std::to_string(i) + ", \"status\": ";
     if (tavro_calc_consumption_tax(amount, year, 11, 30, reduced, &r, error, kBuffer) == 0) {
-      answer += "0, \"tax_amount\": " + std::to_string(r.tax_amount) +
+      answer += std::string("0, \"tax_amount\": ") + std::to_string(r.tax_amount) +
                 ", \"amount_with_tax\": " + std::to_string(r.amount_with_tax) +
                 ", \"amount_without_tax\": " + std::to_string(r.amount_without_tax) +
                 ", \"applied_rate_numer\": " + std::to_string(r.applied_rate_numer) +
                 ", \"applied_rate_denom\": " + std::to_string(r.applied_rate_denom) +
                 ", \"is_reduced_rate\": " + std::to_string(r.is_reduced_rate) + "}";
     } else {
-      answer += "1, \"error\": \"" + std::string(error) + "\"}";
+      answer += std::string("1, \"error\": \"") + std::string(error) + "\"}";
     }
     expected.push_back(answer);
   }
@@ -713,7 +714,7 @@ TEST(CliTest, HelpForEveryCommandAndTheVersions) {
   }
   const Ran version = tavro({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_NE(version.out.find("C interface " + std::to_string(TAVRO_C_FFI_VERSION) +
+  EXPECT_NE(version.out.find(std::string("C interface ") + std::to_string(TAVRO_C_FFI_VERSION) +
                              " (library loaded: " + std::to_string(tavro_c_ffi_version()) + ")"),
             std::string::npos)
       << version.out;
