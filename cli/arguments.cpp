@@ -80,11 +80,15 @@ std::expected<EntryCommand, std::string> parse_entry_arguments(const Entry& entr
     }
     if (!has_value) {
       if (i + 1 == args.size()) {
-        return std::unexpected(option + " needs a value: " + std::string(expectation(field.type)));
+        return std::unexpected(option + " needs a value: " + expectation(field));
       }
       value = args[++i];
     }
-    if (field.type == FieldType::Date) {
+    if (field.type == FieldType::YenList) {
+      if (const auto list = parse_list(field, index, value, command.request); !list) {
+        return std::unexpected(option + ": " + list.error() + ", found " + quote(value));
+      }
+    } else if (field.type == FieldType::Date) {
       const auto date = parse_date(value);
       if (!date) {
         return std::unexpected(option + ": " + date.error() + ", found " + quote(value));

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "values.hpp"
+
 namespace tavro::cli {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 // One line per entry, in the order of `tavro --help`.
 constexpr const Entry* kEntries[] = {
     &kConsumptionTaxEntry, &kWithholdingTaxEntry,   &kIncomeTaxEntry,           &kBrokerageFeeEntry,
-    &kStampTaxEntry,       &kIncomeDeductionsEntry, &kIncomeTaxAssessmentEntry,
+    &kStampTaxEntry,       &kIncomeDeductionsEntry, &kIncomeTaxAssessmentEntry, &kYearEndAdjustmentEntry,
 };
 
 // The length of `text` without a UTF-8 sequence cut at its end.
@@ -52,13 +54,16 @@ const Entry* find_entry(std::string_view name) {
   return nullptr;
 }
 
-int date_field(const Entry& entry) {
+std::string applies_when(const Entry& entry, const Request& request) {
   for (std::size_t i = 0; i < entry.fields.size(); ++i) {
     if (entry.fields[i].type == FieldType::Date) {
-      return static_cast<int>(i);
+      return format_date(request.date(i));
+    }
+    if (entry.fields[i].type == FieldType::Year) {
+      return std::to_string(request.number(i)) + "年分";
     }
   }
-  return -1;
+  return {};
 }
 
 Outcome refused(std::int32_t status, const char* buffer) {

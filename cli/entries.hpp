@@ -16,5 +16,6 @@ extern const Entry kBrokerageFeeEntry;
 extern const Entry kStampTaxEntry;
 extern const Entry kIncomeDeductionsEntry;
 extern const Entry kIncomeTaxAssessmentEntry;
+extern const Entry kYearEndAdjustmentEntry;
 
 }  // namespace tavro::cli

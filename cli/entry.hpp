@@ -21,12 +21,18 @@ namespace tavro::cli {
 // How a fact is written and which values it takes. The ranges are the C
 // types': nothing out of range ever reaches a call.
 enum class FieldType {
-  Yen,    // uint64_t amount of whole yen
-  Count,  // uint64_t count
-  Code,   // uint32_t code
-  Mask,   // uint64_t bit mask (on the command line also 0x... hexadecimal)
-  Flag,   // yes or no: an option without value, a JSON boolean
-  Date,   // the calculation date, YYYY-MM-DD (the C year, month and day)
+  Yen,         // uint64_t amount of whole yen
+  Count,       // uint64_t count
+  SmallCount,  // uint32_t count
+  Code,        // uint32_t code
+  Mask,        // uint64_t bit mask (on the command line also 0x... hexadecimal)
+  Flag,        // yes or no: an option without value, a JSON boolean
+  Date,        // the calculation date, YYYY-MM-DD (the C year, month and day)
+  Year,        // the uint16_t year of a calculation for a whole year
+  // uint64_t amounts of whole yen filling the first elements of a C array,
+  // whose count field is their number: a JSON array, on the command line
+  // values separated by commas.
+  YenList,
 };
 
 inline constexpr int kNoPart = -1;
@@ -40,6 +46,7 @@ struct InputField {
   // For a field of an optional part (the spouse, the medical expenses, ...):
   // the index of the part's has_* flag, which giving the field sets.
   int part = kNoPart;
+  std::size_t capacity = 0;  // YenList: the length of the C array
 };
 
 struct Date {
@@ -49,6 +56,8 @@ struct Date {
 };
 
 inline constexpr std::size_t kMaxFields = 64;
+// The values of every list of one request together.
+inline constexpr std::size_t kMaxListValues = 16;
 
 // The facts of one calculation, indexed like its entry's fields.
 class Request {
@@ -71,10 +80,32 @@ class Request {
   void set_date(std::size_t field, Date d) {
     set(field, (std::uint64_t{d.year} << 16) | (std::uint64_t{d.month} << 8) | d.day);
   }
+  // A list field's values (empty when not given).
+  [[nodiscard]] std::span<const std::uint64_t> list(std::size_t field) const {
+    if (!given(field)) {
+      return {};
+    }
+    const std::uint64_t v = values_[field];
+    return std::span<const std::uint64_t>(list_values_).subspan(v >> 32, v & 0xFFFF'FFFFu);
+  }
+  // A list is given by start_list, then its values appended one by one
+  // before any other list is started. append_to_list is false when the
+  // request holds no more values.
+  void start_list(std::size_t field) { set(field, std::uint64_t{list_used_} << 32); }
+  [[nodiscard]] bool append_to_list(std::size_t field, std::uint64_t value) {
+    if (list_used_ == kMaxListValues) {
+      return false;
+    }
+    list_values_[list_used_++] = value;
+    values_[field] += 1;
+    return true;
+  }
 
  private:
   std::uint64_t values_[kMaxFields] = {};
   std::bitset<kMaxFields> given_;
+  std::uint64_t list_values_[kMaxListValues] = {};
+  std::size_t list_used_ = 0;
 };
 
 // ---- Results, described once for both outputs ----
@@ -188,7 +219,8 @@ struct Entry {
 // The entry of a batch name (income_tax) or a subcommand (income-tax).
 [[nodiscard]] const Entry* find_entry(std::string_view name);
 [[nodiscard]] std::string command_name(std::string_view key);  // income_tax -> income-tax
-// The index of the entry's date field, or -1.
-[[nodiscard]] int date_field(const Entry& entry);
+// When the request's calculation applies, for the heading of the human
+// output: its date (2024-04-01) or its year (2026年分).
+[[nodiscard]] std::string applies_when(const Entry& entry, const Request& request);
 
 }  // namespace tavro::cli

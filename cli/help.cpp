@@ -34,7 +34,12 @@ std::string_view placeholder(FieldType type) {
     case FieldType::Yen:
       return " YEN";
     case FieldType::Count:
+    case FieldType::SmallCount:
       return " N";
+    case FieldType::Year:
+      return " YYYY";
+    case FieldType::YenList:
+      return " YEN,...";
     case FieldType::Code:
       return " CODE";
     case FieldType::Mask:
@@ -52,7 +57,12 @@ std::string_view json_placeholder(FieldType type) {
     case FieldType::Yen:
       return "<yen>";
     case FieldType::Count:
+    case FieldType::SmallCount:
       return "<count>";
+    case FieldType::Year:
+      return "<year>";
+    case FieldType::YenList:
+      return "[<yen>, ...]";
     case FieldType::Code:
       return "<code>";
     case FieldType::Mask:

@@ -54,8 +54,7 @@ std::string_view kind_of(dom::element_type type) {
 std::expected<std::uint64_t, std::string> field_value(const InputField& field, dom::element value) {
   const dom::element_type type = value.type();
   const auto wrong = [&](std::string found) {
-    return std::unexpected(std::string(field.key) + ": expected " + std::string(expectation(field.type)) +
-                           ", found " + found);
+    return std::unexpected(std::string(field.key) + ": expected " + expectation(field) + ", found " + found);
   };
   switch (field.type) {
     case FieldType::Flag:
@@ -94,6 +93,31 @@ std::expected<std::uint64_t, std::string> field_value(const InputField& field, d
     return number;
   }
   return wrong(std::string(kind_of(type)));
+}
+
+// A list field: a JSON array of numbers in the range of a yen amount, at
+// most the field's capacity of them.
+std::expected<void, std::string> list_value(const InputField& field, std::size_t index, dom::element value,
+                                            Request& request) {
+  dom::array array;
+  if (value.get_array().get(array)) {
+    return std::unexpected(std::string(field.key) + ": expected an array of " + expectation(field) +
+                           ", found " + std::string(kind_of(value.type())));
+  }
+  const InputField element{field.key, FieldType::Yen, false, {}};
+  request.start_list(index);
+  std::size_t count = 0;
+  for (const dom::element item : array) {
+    const auto number = field_value(element, item);
+    if (!number) {
+      return std::unexpected(number.error());
+    }
+    if (++count > field.capacity || !request.append_to_list(index, *number)) {
+      return std::unexpected(std::string(field.key) + ": expected " + expectation(field) + ", found " +
+                             std::to_string(array.size()) + " values");
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -171,6 +195,12 @@ std::expected<JsonRequest, RequestFailure> RequestReader::read(std::string_view 
     }
     seen.set(index);
     if (value.is_null()) {
+      continue;
+    }
+    if (entry->fields[index].type == FieldType::YenList) {
+      if (const auto list = list_value(entry->fields[index], index, value, request.request); !list) {
+        return fail(list.error());
+      }
       continue;
     }
     const auto number = field_value(entry->fields[index], value);

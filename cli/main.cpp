@@ -53,9 +53,8 @@ int run_entry(const Entry& entry, std::span<const std::string_view> args) {
     std::fprintf(stderr, "%s\n", outcome.error.c_str());
     return kRefused;
   }
-  const int date = date_field(entry);
-  const Date on = date >= 0 ? parsed->request.date(static_cast<std::size_t>(date)) : Date{};
-  return print(parsed->json ? json_line(outcome.record) : human_text(entry, on, outcome.record));
+  return print(parsed->json ? json_line(outcome.record)
+                            : human_text(entry, applies_when(entry, parsed->request), outcome.record));
 }
 
 int run_batch_command(std::span<const std::string_view> args) {

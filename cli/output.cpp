@@ -4,8 +4,6 @@
 #include <charconv>
 #include <vector>
 
-#include "values.hpp"
-
 namespace tavro::cli {
 
 namespace {
@@ -254,11 +252,11 @@ std::string json_line(const Record& record) {
   return out;
 }
 
-std::string human_text(const Entry& entry, Date date, const Record& record) {
+std::string human_text(const Entry& entry, std::string_view when, const Record& record) {
   std::string out;
   out += entry.title;
   out += "（";
-  out += format_date(date);
+  out += when;
   out += "）\n";
   // The record's single fields first, in one aligned block: labels on the
   // left, numbers right-aligned in one column, texts starting where it starts.

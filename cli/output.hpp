@@ -23,8 +23,9 @@ void append_json_members(std::string& out, const Record& record);
 // The record as one JSON object and a newline.
 [[nodiscard]] std::string json_line(const Record& record);
 
-// The record as aligned text for people, headed by the entry's title and date.
-[[nodiscard]] std::string human_text(const Entry& entry, Date date, const Record& record);
+// The record as aligned text for people, headed by the entry's title and
+// when it applies (applies_when).
+[[nodiscard]] std::string human_text(const Entry& entry, std::string_view when, const Record& record);
 
 // 1234567 -> "1,234,567".
 [[nodiscard]] std::string grouped(std::uint64_t value);

@@ -11,6 +11,8 @@ std::string_view expectation(FieldType type) {
       return "a whole number of yen from 0 to 18446744073709551615";
     case FieldType::Count:
       return "a whole number from 0 to 18446744073709551615";
+    case FieldType::SmallCount:
+      return "a whole number from 0 to 4294967295";
     case FieldType::Code:
       return "a code from 0 to 4294967295";
     case FieldType::Mask:
@@ -19,13 +21,32 @@ std::string_view expectation(FieldType type) {
       return "true or false";
     case FieldType::Date:
       return "a date written YYYY-MM-DD";
+    case FieldType::Year:
+      return "a year from 0 to 65535";
+    case FieldType::YenList:
+      return "whole numbers of yen from 0 to 18446744073709551615";
   }
   return {};
 }
 
+std::string expectation(const InputField& field) {
+  std::string text(expectation(field.type));
+  if (field.type == FieldType::YenList) {
+    text += std::string(", at most ") + std::to_string(field.capacity);
+  }
+  return text;
+}
+
 std::uint64_t largest(FieldType type) {
-  return type == FieldType::Code ? std::numeric_limits<std::uint32_t>::max()
-                                 : std::numeric_limits<std::uint64_t>::max();
+  switch (type) {
+    case FieldType::Code:
+    case FieldType::SmallCount:
+      return std::numeric_limits<std::uint32_t>::max();
+    case FieldType::Year:
+      return std::numeric_limits<std::uint16_t>::max();
+    default:
+      return std::numeric_limits<std::uint64_t>::max();
+  }
 }
 
 std::expected<std::uint64_t, std::string> parse_number(FieldType type, std::string_view text) {
@@ -50,6 +71,29 @@ std::expected<std::uint64_t, std::string> parse_number(FieldType type, std::stri
     }
   }
   return std::unexpected(std::string("expected ") + std::string(expectation(type)));
+}
+
+std::expected<void, std::string> parse_list(const InputField& field, std::size_t index, std::string_view text,
+                                            Request& request) {
+  const auto wrong = [&] {
+    return std::unexpected(std::string("expected ") + expectation(field) + " separated by commas");
+  };
+  request.start_list(index);
+  std::size_t count = 0;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const std::string_view piece =
+        text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+    const auto number = parse_number(FieldType::Yen, piece);
+    if (!number || ++count > field.capacity || !request.append_to_list(index, *number)) {
+      return wrong();
+    }
+    if (comma == std::string_view::npos) {
+      return {};
+    }
+    start = comma + 1;
+  }
 }
 
 std::expected<Date, std::string> parse_date(std::string_view text) {

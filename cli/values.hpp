@@ -15,6 +15,8 @@ namespace tavro::cli {
 
 // What a field takes, for messages: "a whole number of yen from 0 to ...".
 [[nodiscard]] std::string_view expectation(FieldType type);
+// The same for one field: a list's also says how many values it holds.
+[[nodiscard]] std::string expectation(const InputField& field);
 
 // The largest value of a numeric field type.
 [[nodiscard]] std::uint64_t largest(FieldType type);
@@ -23,6 +25,12 @@ namespace tavro::cli {
 // also be 0x followed by hexadecimal digits), within the type's range. No
 // sign, no space, no fraction, no exponent.
 [[nodiscard]] std::expected<std::uint64_t, std::string> parse_number(FieldType type, std::string_view text);
+
+// A list as the command line writes it: its numbers separated by commas
+// (no space), each read as parse_number reads a yen amount, at most the
+// field's capacity of them. Sets the field in `request`.
+[[nodiscard]] std::expected<void, std::string> parse_list(const InputField& field, std::size_t index,
+                                                          std::string_view text, Request& request);
 
 // A calculation date: exactly YYYY-MM-DD in digits. Whether the day exists is
 // the library's to say.

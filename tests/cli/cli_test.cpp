@@ -323,6 +323,110 @@ Flat library_income_tax_assessment() {
   return e.flat;
 }
 
+// The NTA booklet's employee of 2026, with a second specific relative.
+TavroYearEndAdjustmentInput employee() {
+  TavroYearEndAdjustmentInput in{};
+  in.year = 2026;
+  in.salary_amount = 8970000;
+  in.withheld_tax_amount = 156670;
+  in.social_insurance_amount = 1386102;
+  in.life_general_new_premium = 80000;
+  in.life_general_old_premium = 35000;
+  in.life_care_medical_premium = 80000;
+  in.life_pension_new_premium = 30000;
+  in.life_pension_old_premium = 90000;
+  in.earthquake_premium = 42000;
+  in.old_long_term_damage_premium = 14800;
+  in.has_spouse = 1;
+  in.spouse_total_income_amount = 500000;
+  in.dependents_23_to_69_count = 1;
+  in.dependents_19_to_22_count = 1;
+  in.dependents_elderly_cohabiting_parent_count = 1;
+  in.disabled_general_count = 1;
+  in.specific_relative_count = 2;
+  in.specific_relative_income_amounts[0] = 1000000;
+  in.specific_relative_income_amounts[1] = 700000;
+  in.housing_loan_credit_amount = 76500;
+  return in;
+}
+
+const std::vector<std::string> kEmployeeArguments = {"--year",
+                                                     "2026",
+                                                     "--salary-amount",
+                                                     "8970000",
+                                                     "--withheld-tax-amount",
+                                                     "156670",
+                                                     "--social-insurance-amount",
+                                                     "1386102",
+                                                     "--life-general-new-premium",
+                                                     "80000",
+                                                     "--life-general-old-premium",
+                                                     "35000",
+                                                     "--life-care-medical-premium",
+                                                     "80000",
+                                                     "--life-pension-new-premium",
+                                                     "30000",
+                                                     "--life-pension-old-premium",
+                                                     "90000",
+                                                     "--earthquake-premium",
+                                                     "42000",
+                                                     "--old-long-term-damage-premium",
+                                                     "14800",
+                                                     "--spouse-total-income-amount",
+                                                     "500000",
+                                                     "--dependents-23-to-69-count",
+                                                     "1",
+                                                     "--dependents-19-to-22-count",
+                                                     "1",
+                                                     "--dependents-elderly-cohabiting-parent-count",
+                                                     "1",
+                                                     "--disabled-general-count",
+                                                     "1",
+                                                     "--specific-relative-income-amounts",
+                                                     "1000000,700000",
+                                                     "--housing-loan-credit-amount",
+                                                     "76500"};
+const std::string kEmployeeJson =
+    R"("year": 2026, "salary_amount": 8970000, "withheld_tax_amount": 156670, )"
+    R"("social_insurance_amount": 1386102, "life_general_new_premium": 80000, "life_general_old_premium": 35000, )"
+    R"("life_care_medical_premium": 80000, "life_pension_new_premium": 30000, "life_pension_old_premium": 90000, )"
+    R"("earthquake_premium": 42000, "old_long_term_damage_premium": 14800, "has_spouse": true, )"
+    R"("spouse_total_income_amount": 500000, "dependents_23_to_69_count": 1, "dependents_19_to_22_count": 1, )"
+    R"("dependents_elderly_cohabiting_parent_count": 1, "disabled_general_count": 1, )"
+    R"("specific_relative_income_amounts": [1000000, 700000], "housing_loan_credit_amount": 76500)";
+
+Flat library_year_end_adjustment() {
+  const TavroYearEndAdjustmentInput input = employee();
+  TavroYearEndAdjustmentResult r{};
+  char error[kBuffer];
+  EXPECT_EQ(tavro_calc_year_end_adjustment(&input, &r, error, kBuffer), 0) << error;
+  Expect e;
+  e("salary_amount", r.salary_amount)("withheld_tax_amount", r.withheld_tax_amount)(
+      "employment_income_amount", r.employment_income_amount)("income_adjustment_deduction_amount",
+                                                              r.income_adjustment_deduction_amount)(
+      "adjusted_employment_income_amount", r.adjusted_employment_income_amount)(
+      "total_income_amount", r.total_income_amount)("social_insurance_deduction_amount",
+                                                    r.social_insurance_deduction_amount)(
+      "small_enterprise_mutual_aid_deduction_amount", r.small_enterprise_mutual_aid_deduction_amount)(
+      "life_insurance_deduction_amount", r.life_insurance_deduction_amount)(
+      "earthquake_insurance_deduction_amount", r.earthquake_insurance_deduction_amount)(
+      "spouse_deduction_amount", r.spouse_deduction_amount)("specific_relative_deduction_amount",
+                                                            r.specific_relative_deduction_amount)(
+      "dependent_and_personal_deduction_amount", r.dependent_and_personal_deduction_amount)(
+      "basic_deduction_amount", r.basic_deduction_amount)("total_deduction_amount", r.total_deduction_amount)(
+      "taxable_income_amount", r.taxable_income_amount)("computed_tax_amount", r.computed_tax_amount)(
+      "housing_loan_credit_applied_amount", r.housing_loan_credit_applied_amount)(
+      "annual_income_tax_amount", r.annual_income_tax_amount)("annual_tax_amount", r.annual_tax_amount)(
+      "over_withheld_amount", r.over_withheld_amount)("under_withheld_amount", r.under_withheld_amount)(
+      "line_count", r.line_count)("tax_step_count", r.tax_step_count);
+  for (std::uint32_t i = 0; i < r.line_count; ++i) {
+    e.at("lines", i)("kind", r.lines[i].kind)("label", r.lines[i].label)("amount", r.lines[i].amount);
+  }
+  e.top();
+  expect_income_tax_steps(e, "tax_steps", r.tax_steps, r.tax_step_count);
+  return e.flat;
+}
+
 std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -374,6 +478,8 @@ std::vector<EntryCase> entry_cases() {
        concat({"income-tax-assessment", "--apply-reconstruction-tax"}, kTaxpayerArguments),
        R"({"entry": "income_tax_assessment", "apply_reconstruction_tax": true, )" + kTaxpayerJson + "}",
        library_income_tax_assessment},
+      {"year_end_adjustment", concat({"year-end-adjustment"}, kEmployeeArguments),
+       R"({"entry": "year_end_adjustment", )" + kEmployeeJson + "}", library_year_end_adjustment},
   };
 }
 
@@ -434,6 +540,13 @@ TEST(CliTest, HumanOutputAlignsLabelsAndGroupsYen) {
             "  区分                      対象額    税率       税額\n"
             "  1000000円以下の部分  1,000,000円  10.21%  102,100円\n"
             "  1000000円超の部分    1,000,000円  20.42%  204,200円\n");
+  // A calculation for a whole year is headed by its year.
+  const Ran adjustment = tavro({"year-end-adjustment", "--year", "2026", "--salary-amount", "5000000"});
+  EXPECT_EQ(adjustment.status, 0);
+  EXPECT_EQ(adjustment.out.substr(0, adjustment.out.find("  給与所得控除後")),
+            "年末調整（2026年分）\n"
+            "  給与等の金額                                5,000,000円\n"
+            "  徴収税額                                            0円\n");
 }
 
 TEST(CliTest, RefusalsExitWithOneAndTheLibrarysMessage) {
@@ -482,6 +595,16 @@ TEST(CliTest, RefusalsExitWithOneAndTheLibrarysMessage) {
            return tavro_calc_income_deductions(&input, &r, e, kBuffer);
          });
        }},
+      {{"year-end-adjustment", "--year", "2024", "--salary-amount", "5000000"},
+       [&] {
+         return message_of([](char* e) {
+           TavroYearEndAdjustmentInput input{};
+           input.year = 2024;
+           input.salary_amount = 5000000;
+           TavroYearEndAdjustmentResult r{};
+           return tavro_calc_year_end_adjustment(&input, &r, e, kBuffer);
+         });
+       }},
   };
   for (const Case& c : cases) {
     const Ran run = tavro(c.args);
@@ -522,6 +645,20 @@ TEST(CliTest, UsageErrorsExitWithTwoBeforeAnyCall) {
        "--category: expected a code from 0 to 4294967295"},
       {{"stamp-tax", "--document", "1", "--date", "2024-04-01", "--flags", "0x"},
        "--flags: expected a bit mask"},
+      {{"year-end-adjustment", "--year", "65536", "--salary-amount", "1"},
+       "--year: expected a year from 0 to 65535, found \"65536\""},
+      {{"year-end-adjustment", "--year", "2026", "--salary-amount", "1", "--dependents-16-to-18-count",
+        "4294967296"},
+       "--dependents-16-to-18-count: expected a whole number from 0 to 4294967295"},
+      {{"year-end-adjustment", "--year", "2026", "--salary-amount", "1", "--specific-relative-income-amounts",
+        "1,2,3,4,5,6,7,8,9"},
+       "at most 8 separated by commas, found \"1,2,3,4,5,6,7,8,9\""},
+      {{"year-end-adjustment", "--year", "2026", "--salary-amount", "1", "--specific-relative-income-amounts",
+        "700000,,800000"},
+       "found \"700000,,800000\""},
+      {{"year-end-adjustment", "--year", "2026", "--salary-amount", "1", "--specific-relative-income-amounts",
+        "700000,-1"},
+       "found \"700000,-1\""},
       {{"frobnicate"}, "unknown command \"frobnicate\""},
       {{"batch", "--threads", "0"}, "--threads: expected a number of threads from 1 to 256, found \"0\""},
       {{"batch", "--threads", "2", "--threads", "3"}, "--threads is given twice"},
@@ -570,6 +707,19 @@ TEST(CliTest, BatchAnswersMalformedLinesInTheMiddleAndGoesOn) {
        "stated_amount is given, but has_stated_amount is false"},
       {R"({"entry": "consumption_tax", "amount": 1, "date": "2024-04-01", "id": [1]})",
        "id: expected a string or an integer"},
+      {R"({"entry": "year_end_adjustment", "year": 2026, "salary_amount": 1, )"
+       R"("specific_relative_income_amounts": [1, 2, 3, 4, 5, 6, 7, 8, 9]})",
+       "specific_relative_income_amounts: expected whole numbers of yen from 0 to 18446744073709551615, at "
+       "most "
+       "8, found 9 values"},
+      {R"({"entry": "year_end_adjustment", "year": 2026, "salary_amount": 1, )"
+       R"("specific_relative_income_amounts": [700000, 1.5]})",
+       "found a number with a fraction"},
+      {R"({"entry": "year_end_adjustment", "year": 2026, "salary_amount": 1, )"
+       R"("specific_relative_income_amounts": 700000})",
+       "specific_relative_income_amounts: expected an array of"},
+      {R"({"entry": "year_end_adjustment", "year": 2026, "salary_amount": 1, "has_spouse": false, "spouse_disability": 1})",
+       "spouse_disability is given, but has_spouse is false"},
       {"[1, 2]", "a request is a JSON object, found an array"},
       {R"({"entry": "consumption_tax", "amount": 1, "date": "2024-04-01"} {})", "not JSON"},
       {std::string(R"({"entry": "consumption_tax", "amount": 1, "date": ")") + "\xff" + R"("})", "not JSON"},
@@ -704,8 +854,9 @@ TEST(CliTest, BatchAnswersAnOverlongLineAndReadsOn) {
 }
 
 TEST(CliTest, HelpForEveryCommandAndTheVersions) {
-  for (const char* command : {"consumption-tax", "withholding-tax", "income-tax", "brokerage-fee",
-                              "stamp-tax", "income-deductions", "income-tax-assessment", "batch"}) {
+  for (const char* command :
+       {"consumption-tax", "withholding-tax", "income-tax", "brokerage-fee", "stamp-tax", "income-deductions",
+        "income-tax-assessment", "year-end-adjustment", "batch"}) {
     const Ran run = tavro({command, "--help"});
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.out.rfind(std::string("tavro ") + command + ": ", 0), 0u) << run.out;
