@@ -1,24 +1,21 @@
 """The Python package as a Debian 12 user installs it, offline: the library
 and the command line installed into a fresh virtual environment's prefix,
-then `pip install` of bindings/python from Debian's own wheels (no index), and
-the installed package finding the installed libtavro.so.4 by itself.
+then `pip install ./bindings/python` with no index reachable (the package
+builds with its own backend), and the installed package finding the
+installed libtavro.so.4 by itself.
 
 Usage: check_pip_install.py BUILD_DIR SOURCE_DIR WORK_DIR CMAKE
-The environment is made by Debian's own interpreter, /usr/bin/python3, whose
-setuptools wheel is the one Debian patches for it (another Python, such as one
-of pyenv's, cannot build with that wheel). Exits 77 (skipped) where that
-interpreter, its venv module or Debian's setuptools and wheel wheels are
-missing (scripts/install-deps installs them).
+The environment is made by Debian's own interpreter, /usr/bin/python3, the
+one a Debian user has. Exits 77 (skipped) where that interpreter or its venv
+module is missing (scripts/install-deps installs them).
 """
 
-import glob
 import os
 import shutil
 import subprocess
 import sys
 
 SKIPPED = 77
-WHEELS = "/usr/share/python-wheels"
 DEBIAN_PYTHON = "/usr/bin/python3"
 
 
@@ -32,10 +29,6 @@ def main():
     if not os.path.exists(DEBIAN_PYTHON):
         print(f"skipped: no {DEBIAN_PYTHON}")
         return SKIPPED
-    for wheel in ("setuptools", "wheel"):
-        if not glob.glob(os.path.join(WHEELS, f"{wheel}-*.whl")):
-            print(f"skipped: no {wheel} wheel in {WHEELS} (Debian's python3-venv, python3-wheel-whl)")
-            return SKIPPED
     if subprocess.run([DEBIAN_PYTHON, "-c", "import ensurepip, venv"], check=False).returncode != 0:
         print(f"skipped: {DEBIAN_PYTHON} cannot make a virtual environment (Debian's python3-venv)")
         return SKIPPED
@@ -52,8 +45,9 @@ def main():
                     ignore=shutil.ignore_patterns("tests", "__pycache__", "build", "*.egg-info"))
     clean = {k: v for k, v in os.environ.items()
              if not k.startswith(("PIP_", "PYTHON", "TAVRO_")) and k != "LD_LIBRARY_PATH"}
-    run(python, "-m", "pip", "install", "--quiet", "--no-index", "--find-links", WHEELS, package,
-        env=clean)
+    # What the user types, with every index out of reach.
+    run(os.path.join(environment, "bin", "pip"), "install", "--quiet", package,
+        env=dict(clean, PIP_NO_INDEX="1"))
 
     check = (
         "import datetime, os, tavro, tavro._native as n\n"
