@@ -1,6 +1,11 @@
 # Turns one law document into a C++ source holding its exact bytes followed by
 # zero padding, so the JSON parser can read it in place without a copy.
-# Usage: cmake -DINPUT=doc.json -DOUTPUT=doc.cpp -DSYMBOL=name -DPADDING=64 -P embed.cmake
+# Usage: cmake -DINPUT=doc.json -DOUTPUT=doc.cpp -DSYMBOL=name -DPADDING=64 [-DNAMESPACE=ns] -P embed.cmake
+# The symbol is a std::string_view in NAMESPACE (tavro::registry::data unless
+# given).
+if(NOT DEFINED NAMESPACE)
+  set(NAMESPACE tavro::registry::data)
+endif()
 file(READ "${INPUT}" content HEX)
 string(LENGTH "${content}" hex_length)
 math(EXPR size "${hex_length} / 2")
@@ -11,7 +16,7 @@ file(WRITE "${OUTPUT}"
 #include <cstddef>
 #include <string_view>
 
-namespace tavro::registry::data {
+namespace ${NAMESPACE} {
 
 namespace {
 alignas(64) constexpr char kBytes[${size} + ${PADDING}] = {
@@ -22,5 +27,5 @@ alignas(64) constexpr char kBytes[${size} + ${PADDING}] = {
 extern const std::string_view ${SYMBOL};
 const std::string_view ${SYMBOL}{kBytes, ${size}};
 
-}  // namespace tavro::registry::data
+}  // namespace ${NAMESPACE}
 ")

@@ -148,8 +148,11 @@ TEST(PayrollWithholdingLoaderTest, EveryRowStaysCloseToTheElectronicRuleAtItsMid
 TEST(PayrollWithholdingLoaderTest, BuiltInTextsEndWithOneNewline) {
   ASSERT_NO_FATAL_FAILURE(
       registry_test::expect_one_final_newline(tavro::registry::data::payroll_withholding_json));
-  for (const auto& document : tavro::registry::payroll_table_documents()) {
-    ASSERT_NO_FATAL_FAILURE(registry_test::expect_one_final_newline(document.source.text)) << document.path;
+  // The files as written (the library embeds them compacted, without it).
+  namespace data = tavro::registry::data;
+  for (const std::string_view text :
+       {data::payroll_2020_json, data::payroll_2026_json, data::payroll_2027_json}) {
+    ASSERT_NO_FATAL_FAILURE(registry_test::expect_one_final_newline(text));
   }
 }
 
