@@ -2,13 +2,12 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "entry_calls.hpp"
 #include "tavro.h"
 
 namespace tavro::bench {
-
-std::int32_t floor_of(std::initializer_list<std::string_view> documents);
 
 namespace {
 
@@ -43,142 +42,165 @@ std::int32_t run(Call call) {
   return call(&o.record, o.error.data(), static_cast<std::int32_t>(o.error.size()));
 }
 
-const std::array kEntries{
-    Case{"consumption_tax",
-         [] {
-           return run<TavroConsumptionTaxResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_calc_consumption_tax(1080, 2024, 1, 1, 1, r, e, n);
-           });
-         },
-         "consumption_tax"},
-    Case{"withholding_tax",
-         [] {
-           return run<TavroWithholdingTaxResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_calc_withholding_tax(1'500'000, 100'000, 2024, 4, 1, 2, 0, r, e, n);
-           });
-         },
-         "withholding_tax"},
-    Case{"income_tax",
-         [] {
-           return run<TavroIncomeTaxResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_calc_income_tax(7'000'000, 2024, 4, 1, 1, r, e, n);
-           });
-         },
-         "income_tax"},
-    Case{"brokerage_fee",
-         [] {
-           return run<TavroBrokerageFeeResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_calc_brokerage_fee(5'000'000, 2024, 7, 1, 1, 0, r, e, n);
-           });
-         },
-         "brokerage_fee"},
-    // A bracket document, a fixed-amount document and a special rule.
-    Case{"stamp_tax_bracket",
-         [] {
-           return run<TavroStampTaxResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_calc_stamp_tax(1, 5'000'000, 1, 2024, 4, 1, 0, r, e, n);
-           });
-         },
-         "stamp_tax"},
-    Case{"stamp_tax_fixed",
-         [] {
-           return run<TavroStampTaxResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_calc_stamp_tax(12, 0, 0, 2024, 4, 1, 0, r, e, n);
-           });
-         },
-         "stamp_tax"},
-    Case{"stamp_tax_special",
-         [] {
-           return run<TavroStampTaxResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_calc_stamp_tax(10, 1000, 1, 2024, 4, 1, 0x6, r, e, n);
-           });
-         },
-         "stamp_tax"},
-    Case{"income_deductions",
-         [] {
-           return run<TavroIncomeDeductionResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_calc_income_deductions(&kTaxpayer, r, e, n);
-           });
-         },
-         "income_deductions"},
-    Case{"income_tax_assessment",
-         [] {
-           return run<TavroIncomeTaxAssessmentResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_calc_income_tax_assessment(&kTaxpayer, 1, r, e, n);
-           });
-         },
-         "income_tax_assessment"},
-    Case{"year_end_adjustment",
-         [] {
-           return run<TavroYearEndAdjustmentResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_calc_year_end_adjustment(&kEmployee, r, e, n);
-           });
-         },
-         "year_end_adjustment"},
-    Case{"salary_withholding",
-         [] {
-           return run<TavroSalaryWithholdingResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_calc_salary_withholding(&kSalary, r, e, n);
-           });
-         },
-         "payroll_withholding"},
-    Case{"bonus_withholding",
-         [] {
-           return run<TavroBonusWithholdingResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_calc_bonus_withholding(&kBonus, r, e, n);
-           });
-         },
-         "payroll_withholding"},
+struct Entry {
+  std::string_view name;
+  std::int32_t (*call)();
+  // Its floor's name in kFloors.
+  std::string_view floor;
 };
 
-// Each floor parses what its entry's loaders parse: the brokerage fee is taxed
-// with the consumption tax, the assessment runs the deductions and then the
-// income tax, and the year-end adjustment reads its own law, the deductions'
-// and the income tax's.
-const std::array kFloors{
-    Case{"consumption_tax", [] { return floor_of({"consumption_tax"}); }, {}},
-    Case{"withholding_tax", [] { return floor_of({"withholding_tax"}); }, {}},
-    Case{"income_tax", [] { return floor_of({"income_tax"}); }, {}},
-    Case{"brokerage_fee",
-         [] {
-           return floor_of({"brokerage_fee", "consumption_tax"});
-         },
-         {}},
-    Case{"stamp_tax", [] { return floor_of({"stamp_tax"}); }, {}},
-    Case{"income_deductions", [] { return floor_of({"income_deductions"}); }, {}},
-    Case{"income_tax_assessment",
-         [] {
-           return floor_of({"income_deductions", "income_tax"});
-         },
-         {}},
-    Case{"year_end_adjustment",
-         [] {
-           return floor_of({"year_end_adjustment", "income_deductions", "income_tax"});
-         },
-         {}},
-    // The index of the periods and the tables of the payment date's (2026).
-    Case{"payroll_withholding",
-         [] {
-           return floor_of({"payroll_withholding", "payroll_2026"});
-         },
-         {}},
+const Entry kEntries[] = {
+    Entry{"consumption_tax",
+          [] {
+            return run<TavroConsumptionTaxResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_calc_consumption_tax(1080, 2024, 1, 1, 1, r, e, n);
+            });
+          },
+          "consumption_tax"},
+    Entry{"withholding_tax",
+          [] {
+            return run<TavroWithholdingTaxResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_calc_withholding_tax(1'500'000, 100'000, 2024, 4, 1, 2, 0, r, e, n);
+            });
+          },
+          "withholding_tax"},
+    Entry{"income_tax",
+          [] {
+            return run<TavroIncomeTaxResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_calc_income_tax(7'000'000, 2024, 4, 1, 1, r, e, n);
+            });
+          },
+          "income_tax"},
+    Entry{"brokerage_fee",
+          [] {
+            return run<TavroBrokerageFeeResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_calc_brokerage_fee(5'000'000, 2024, 7, 1, 1, 0, r, e, n);
+            });
+          },
+          "brokerage_fee"},
+    // A bracket document, a fixed-amount document and a special rule.
+    Entry{"stamp_tax_bracket",
+          [] {
+            return run<TavroStampTaxResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_calc_stamp_tax(1, 5'000'000, 1, 2024, 4, 1, 0, r, e, n);
+            });
+          },
+          "stamp_tax"},
+    Entry{"stamp_tax_fixed",
+          [] {
+            return run<TavroStampTaxResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_calc_stamp_tax(12, 0, 0, 2024, 4, 1, 0, r, e, n);
+            });
+          },
+          "stamp_tax"},
+    Entry{"stamp_tax_special",
+          [] {
+            return run<TavroStampTaxResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_calc_stamp_tax(10, 1000, 1, 2024, 4, 1, 0x6, r, e, n);
+            });
+          },
+          "stamp_tax"},
+    Entry{"income_deductions",
+          [] {
+            return run<TavroIncomeDeductionResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_calc_income_deductions(&kTaxpayer, r, e, n);
+            });
+          },
+          "income_deductions"},
+    Entry{"income_tax_assessment",
+          [] {
+            return run<TavroIncomeTaxAssessmentResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_calc_income_tax_assessment(&kTaxpayer, 1, r, e, n);
+            });
+          },
+          "income_tax_assessment"},
+    Entry{"year_end_adjustment",
+          [] {
+            return run<TavroYearEndAdjustmentResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_calc_year_end_adjustment(&kEmployee, r, e, n);
+            });
+          },
+          "year_end_adjustment"},
+    // A payday of 2026: the index of periods and the tables of 2026.
+    Entry{"salary_withholding",
+          [] {
+            return run<TavroSalaryWithholdingResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_calc_salary_withholding(&kSalary, r, e, n);
+            });
+          },
+          "payroll_withholding"},
+    Entry{"bonus_withholding",
+          [] {
+            return run<TavroBonusWithholdingResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_calc_bonus_withholding(&kBonus, r, e, n);
+            });
+          },
+          "payroll_withholding"},
 };
+
+// Each floor parses what its entries' loaders parse, by document name
+// (floor.cpp): the brokerage fee is taxed with the consumption tax, the
+// assessment runs the deductions and then the income tax, and the year-end
+// adjustment reads its own law, the deductions' and the income tax's; the
+// salary and bonus entries read the index of periods and the tables it names.
+struct Floor {
+  std::string_view name;
+  std::vector<std::string_view> documents;
+};
+
+const Floor kFloors[] = {
+    {"consumption_tax", {"consumption_tax"}},
+    {"withholding_tax", {"withholding_tax"}},
+    {"income_tax", {"income_tax"}},
+    {"brokerage_fee", {"brokerage_fee", "consumption_tax"}},
+    {"stamp_tax", {"stamp_tax"}},
+    {"income_deductions", {"income_deductions"}},
+    {"income_tax_assessment", {"income_deductions", "income_tax"}},
+    {"year_end_adjustment", {"year_end_adjustment", "income_deductions", "income_tax"}},
+    {"payroll_withholding", {"payroll_withholding", "payroll_2026"}},
+};
+
+std::string floor_name(std::string_view floor, Text text) {
+  return (text == Text::Embedded ? "floor/" : "floor/written/") + std::string(floor);
+}
+
+// Built once, before anything is measured: a floor's texts are looked up
+// here, so that its calls do nothing but parse and walk.
+struct Cases {
+  std::vector<Case> entries;
+  std::vector<Case> floors;
+
+  Cases() {
+    for (const Entry& e : kEntries) {
+      entries.push_back(Case{std::string(e.name), e.call, floor_name(e.floor, Text::Embedded),
+                             floor_name(e.floor, Text::AsWritten)});
+    }
+    for (const Text text : {Text::Embedded, Text::AsWritten}) {
+      for (const Floor& f : kFloors) {
+        std::vector<std::string_view> texts;
+        for (std::string_view document : f.documents) {
+          texts.push_back(document_text(document, text));
+        }
+        floors.push_back(Case{floor_name(f.name, text), [texts] { return parse_and_walk(texts); }, {}, {}});
+      }
+    }
+  }
+};
+
+const Cases& cases() {
+  static const Cases built;
+  return built;
+}
 
 }  // namespace
 
-std::span<const Case> entries() { return kEntries; }
-std::span<const Case> floors() { return kFloors; }
+std::span<const Case> entries() { return cases().entries; }
+std::span<const Case> floors() { return cases().floors; }
 
 const Case* find_case(std::string_view name) {
-  for (const Case& c : kEntries) {
-    if (name == c.name) {
-      return &c;
-    }
-  }
-  constexpr std::string_view kPrefix = "floor/";
-  if (name.starts_with(kPrefix)) {
-    for (const Case& c : kFloors) {
-      if (name.substr(kPrefix.size()) == c.name) {
+  for (std::span<const Case> among : {entries(), floors()}) {
+    for (const Case& c : among) {
+      if (name == c.name) {
         return &c;
       }
     }

@@ -1,26 +1,44 @@
 #pragma once
 
-// What the benchmarks call: each C entry at a representative input, and each
-// entry's floor, the cost of parsing the same law documents with a fresh
-// parser and walking every value once.
+// What the benchmarks call: each C entry at a representative input, and the
+// floors, the cost of parsing an entry's law documents with a fresh parser
+// and walking every value once. Every floor comes twice: floor/<name> parses
+// the documents as the library embeds them (compacted), floor/written/<name>
+// as they are written in the source tree (what the library parsed before the
+// compaction).
+//
+// Adding an entry: one line in cases.cpp's kEntries (its name, its floor and
+// the call), and, when it parses documents no floor parses yet, one line in
+// kFloors (and the document in floor.cpp's list). scripts/bench takes the
+// entries from `tavro_bench --list`.
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tavro::bench {
 
 struct Case {
-  std::string_view name;
+  std::string name;
   // One call; answers the entry's status (0 on success) or, for a floor, 0.
-  std::int32_t (*call)();
-  // The floor of an entry (its name in floors()); empty for a floor.
-  std::string_view floor;
+  std::function<std::int32_t()> call;
+  // An entry's floors, by name (empty for a floor).
+  std::string floor;
+  std::string written_floor;
 };
 
 std::span<const Case> entries();
+// Every floor, each as embedded and as written.
 std::span<const Case> floors();
 // The case of that name among both, or nullptr.
 const Case* find_case(std::string_view name);
+
+// floor.cpp: a law document's text by its name in kFloors, as the library
+// embeds it or as written; and one floor's work on the given texts.
+enum class Text { Embedded, AsWritten };
+std::string_view document_text(std::string_view document, Text text);
+std::int32_t parse_and_walk(std::span<const std::string_view> texts);
 
 }  // namespace tavro::bench

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <initializer_list>
 #include <string_view>
 
+#include "cases.hpp"
 #include "registry/builtin.hpp"
 
 namespace tavro::bench {
@@ -16,22 +16,31 @@ namespace tavro::bench {
 namespace {
 
 namespace dom = simdjson::dom;
+namespace registry = tavro::registry;
 
-std::string_view text_of(std::string_view document) {
-  namespace registry = tavro::registry;
-  if (document == "consumption_tax") return registry::consumption_tax_document().source.text;
-  if (document == "withholding_tax") return registry::withholding_tax_document().source.text;
-  if (document == "income_tax") return registry::income_tax_document().source.text;
-  if (document == "brokerage_fee") return registry::brokerage_fee_document().source.text;
-  if (document == "stamp_tax") return registry::stamp_tax_document().source.text;
-  if (document == "income_deductions") return registry::income_tax_deduction_document().source.text;
-  if (document == "year_end_adjustment") return registry::year_end_adjustment_document().source.text;
-  if (document == "payroll_withholding") return registry::payroll_withholding_document().source.text;
-  if (document == "payroll_2026") {
-    return registry::payroll_table_document("withholding_tax/payroll_2026.json")->source.text;
-  }
-  std::abort();
-}
+// Each document as the library embeds it and as written in the source tree
+// (both padded alike, see embed.cmake).
+struct Document {
+  std::string_view name;
+  registry::BuiltinDocument (*embedded)();
+  const std::string_view* as_written;
+};
+
+const Document kDocuments[] = {
+    {"consumption_tax", registry::consumption_tax_document, &registry::data::consumption_tax_json},
+    {"withholding_tax", registry::withholding_tax_document, &registry::data::withholding_tax_json},
+    {"income_tax", registry::income_tax_document, &registry::data::income_tax_json},
+    {"brokerage_fee", registry::brokerage_fee_document, &registry::data::brokerage_fee_json},
+    {"stamp_tax", registry::stamp_tax_document, &registry::data::stamp_tax_json},
+    {"income_deductions", registry::income_tax_deduction_document,
+     &registry::data::income_tax_deduction_json},
+    {"year_end_adjustment", registry::year_end_adjustment_document,
+     &registry::data::year_end_adjustment_json},
+    {"payroll_withholding", registry::payroll_withholding_document,
+     &registry::data::payroll_withholding_json},
+    {"payroll_2026", [] { return *registry::payroll_table_document("withholding_tax/payroll_2026.json"); },
+     &registry::data::payroll_2026_json},
+};
 
 // Touches every value so none of the walk can be left out.
 std::uint64_t walk(dom::element element) {
@@ -68,11 +77,19 @@ std::uint64_t walk(dom::element element) {
 
 }  // namespace
 
-std::int32_t floor_of(std::initializer_list<std::string_view> documents) {
+std::string_view document_text(std::string_view document, Text text) {
+  for (const Document& d : kDocuments) {
+    if (d.name == document) {
+      return text == Text::Embedded ? d.embedded().source.text : *d.as_written;
+    }
+  }
+  std::abort();
+}
+
+std::int32_t parse_and_walk(std::span<const std::string_view> texts) {
   std::uint64_t sum = 0;
-  for (std::string_view document : documents) {
+  for (std::string_view text : texts) {
     dom::parser parser;
-    const std::string_view text = text_of(document);
     dom::element root;
     if (parser.parse(text.data(), text.size(), false).get(root) != simdjson::SUCCESS) {
       std::abort();

@@ -1,13 +1,15 @@
 // tavro_bench: the benchmarks of scripts/bench.
 //
 //   tavro_bench [benchmark options]     Google Benchmark: every entry and floor
+//   tavro_bench --list                  every entry, its floor and its floor as written, a line each
 //   tavro_bench --calls NAME N          NAME called N times (for callgrind)
 //   tavro_bench --allocations           heap allocations per call of every case
 //   tavro_bench --throughput SECONDS [NAME...]
 //                                       calls/s of every entry (or the cases named) on one
 //                                       thread on each processor, and on two threads at once
 //
-// A floor's NAME is floor/<entry>. Every mode first sets glibc's heap
+// A floor's NAME is floor/<floor> (the documents as the library embeds them)
+// or floor/written/<floor> (as written in the source tree). Every mode first sets glibc's heap
 // thresholds (see tune_heap) unless the first option is --default-heap.
 
 #include <benchmark/benchmark.h>
@@ -37,7 +39,7 @@ namespace {
 
 void check(const Case& c) {
   if (c.call() != 0) {
-    std::fprintf(stderr, "%.*s: the call failed\n", static_cast<int>(c.name.size()), c.name.data());
+    std::fprintf(stderr, "%s: the call failed\n", c.name.c_str());
     std::exit(1);
   }
 }
@@ -57,7 +59,7 @@ void register_benchmarks() {
     benchmark::RegisterBenchmark(("entry/" + std::string(c.name)).c_str(), run_benchmark, &c);
   }
   for (const Case& c : floors()) {
-    benchmark::RegisterBenchmark(("floor/" + std::string(c.name)).c_str(), run_benchmark, &c);
+    benchmark::RegisterBenchmark(c.name.c_str(), run_benchmark, &c);
   }
 }
 
@@ -88,11 +90,17 @@ double allocations_per_call(const Case& c) {
 }
 
 int allocations() {
-  for (const Case& c : entries()) {
-    std::printf("%.*s %.2f\n", static_cast<int>(c.name.size()), c.name.data(), allocations_per_call(c));
+  for (std::span<const Case> among : {entries(), floors()}) {
+    for (const Case& c : among) {
+      std::printf("%s %.2f\n", c.name.c_str(), allocations_per_call(c));
+    }
   }
-  for (const Case& c : floors()) {
-    std::printf("floor/%.*s %.2f\n", static_cast<int>(c.name.size()), c.name.data(), allocations_per_call(c));
+  return 0;
+}
+
+int list() {
+  for (const Case& c : entries()) {
+    std::printf("%s %s %s\n", c.name.c_str(), c.floor.c_str(), c.written_floor.c_str());
   }
   return 0;
 }
@@ -258,6 +266,9 @@ int main(int argc, char** argv) {
   }
   if (mode == "--allocations") {
     return allocations();
+  }
+  if (mode == "--list") {
+    return list();
   }
   if (mode == "--throughput" && argc >= 3) {
     return throughput(argv[2], std::span(argv + 3, argv + argc));
