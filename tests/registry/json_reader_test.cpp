@@ -124,6 +124,50 @@ struct FailureCase {
   std::string cause;
 };
 
+// A record's keys are read the same in any order, with any unknown key
+// between them (the documents list them in the schema's order, which is only
+// read faster), and the first fault in document order is the one reported.
+TEST_F(JsonReader, KeysReadAlikeInAnyOrder) {
+  for (const std::string_view text : {
+           std::string_view(R"({"history":[{"name":"a","note":"n","params":{"wide":1,"narrow":2}}],)"
+                            R"("totals":{"x":3},"flag":true})"),
+           std::string_view(R"({"flag":true,"totals":{"x":3},)"
+                            R"("history":[{"params":{"narrow":2,"wide":1},"note":"n","name":"a"}]})"),
+           std::string_view(
+               R"({"history":[{"name":"a","junk":[1,{"a":2}],"note":"n",)"
+               R"("params":{"wide":1,"x":null,"narrow":2}}],"y":{},"totals":{"x":3},"flag":true})"),
+           std::string_view(R"({"history":[{"name":"a","params":{"wide":1,"narrow":2},"note":"n"}],)"
+                            R"("flag":true,"totals":{"x":3}})"),
+       }) {
+    const auto doc = read(text);
+    ASSERT_TRUE(doc) << text << ": " << doc.error().render();
+    ASSERT_EQ(doc->history.size(), 1U) << text;
+    EXPECT_EQ(doc->history[0].name, "a") << text;
+    EXPECT_EQ(doc->history[0].note, std::optional<std::string_view>("n")) << text;
+    EXPECT_EQ(doc->history[0].params.wide, 1U) << text;
+    EXPECT_EQ(doc->history[0].params.narrow, std::optional<std::uint16_t>(2)) << text;
+    ASSERT_TRUE(doc->totals) << text;
+    ASSERT_EQ(doc->totals->entries.size(), 1U) << text;
+    EXPECT_EQ(doc->totals->entries[0].second, 3U) << text;
+    EXPECT_EQ(doc->flag, std::optional<bool>(true)) << text;
+  }
+  const std::vector<FailureCase> cases = {
+      {"two wrong members, the later key first in the schema", with_params(R"({"narrow":"x","wide":"y"})"),
+       "history[0].params.narrow: expected an integer from 0 to 65535, found a string"},
+      {"a wrong member after one out of order", with_params(R"({"narrow":1,"wide":"y"})"),
+       "history[0].params.wide: expected an integer from 0 to 18446744073709551615, found a string"},
+      {"a key again after every key in order", with_params(R"({"wide":1,"narrow":2,"wide":3})"),
+       "duplicate key `wide` in history[0].params"},
+      {"a key again before the rest", with_params(R"({"narrow":1,"narrow":2,"wide":3})"),
+       "duplicate key `narrow` in history[0].params"},
+      {"a required key missing after an unknown one", with_params(R"({"x":1,"narrow":2})"),
+       "missing key `wide` in history[0].params"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(failure(c.text), parse_error(c.cause)) << c.label;
+  }
+}
+
 TEST_F(JsonReader, MissingRequiredKeyIsNamedWithWhereItWasExpected) {
   const std::vector<FailureCase> cases = {
       {"at the top", R"({})", "missing key `history` in the document"},

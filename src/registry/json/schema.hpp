@@ -30,6 +30,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -129,16 +130,114 @@ constexpr void find_field(const Tuple& fields, F&& f) {
       fields);
 }
 
+// A string, boolean or integer read where it stands, or false when the value
+// is not of the member's type (nothing is reported: see read_in_order).
+template <class T>
+[[gnu::always_inline]] inline bool take_scalar(Value value, T& out) noexcept {
+  if constexpr (IsOptional<T>::value) {
+    if (value.is_null()) {
+      out.reset();
+      return true;
+    }
+    return take_scalar(value, out.emplace());
+  } else if constexpr (std::same_as<T, std::string_view>) {
+    if (!value.is_string()) {
+      return false;
+    }
+    out = value.string();
+    return true;
+  } else if constexpr (std::same_as<T, bool>) {
+    if (!value.is_bool()) {
+      return false;
+    }
+    out = value.boolean();
+    return true;
+  } else if constexpr (std::same_as<T, std::uint64_t>) {
+    if (!value.is_unsigned()) {
+      return false;
+    }
+    out = value.unsigned_integer();
+    return true;
+  } else {
+    static_assert(std::same_as<T, std::uint16_t>);
+    if (!value.is_unsigned() || value.unsigned_integer() > 65535) {
+      return false;
+    }
+    out = static_cast<std::uint16_t>(value.unsigned_integer());
+    return true;
+  }
+}
+
+template <class T>
+struct IsScalar : std::bool_constant<std::same_as<T, std::string_view> || std::same_as<T, bool> ||
+                                     std::same_as<T, std::uint64_t> || std::same_as<T, std::uint16_t>> {};
+template <class T>
+struct IsScalar<std::optional<T>> : IsScalar<T> {};
+
+enum class InOrder : std::uint8_t { Read, Failed, Elsewhere };
+
+// The way every document is written: a record's members in the order its
+// schema lists its keys, optional ones perhaps left out. Each field in turn
+// takes the member at the cursor when the key is its own. This reads exactly
+// what read_record's general loop would, member by member, only without
+// looking a key up among all of them. It stops at the first member it does
+// not expect (a key out of order, given twice or not named, or a scalar of
+// another type) and leaves that member and the rest to the general loop,
+// which picks up where it stopped, with the same keys seen. A failure it
+// meets in a record or list inside is the general loop's own, and final.
+template <Record T, std::size_t... I>
+InOrder read_in_order(MemberCursor& member, [[maybe_unused]] T& out, [[maybe_unused]] const Path& path,
+                      [[maybe_unused]] Reader& reader, [[maybe_unused]] std::uint64_t& seen,
+                      std::index_sequence<I...> /*unused*/) {
+  bool failed = false;
+  [[maybe_unused]] auto take = [&]<std::size_t Index>(std::integral_constant<std::size_t, Index>) {
+    if (member.done()) {
+      return false;
+    }
+    // The key is a constant here, so comparing it is a few loads.
+    constexpr auto& f = std::get<Index>(Fields<T>::list);
+    constexpr std::string_view expected = f.key;
+    const std::string_view key = member.key();
+    if (key.size() != expected.size() || std::memcmp(key.data(), expected.data(), expected.size()) != 0) {
+      return true;  // not here: maybe absent, the next field may take it
+    }
+    auto& target = out.*(f.member);
+    if constexpr (IsScalar<std::remove_cvref_t<decltype(target)>>::value) {
+      if (!take_scalar(member.value(), target)) {
+        return false;
+      }
+    } else if (!read(member.value(), target, path.member(expected), reader)) {
+      failed = true;
+      return false;
+    }
+    seen |= std::uint64_t{1} << Index;
+    member.advance();
+    return true;
+  };
+  static_cast<void>((take(std::integral_constant<std::size_t, I>{}) && ...));
+  if (failed) {
+    return InOrder::Failed;
+  }
+  return member.done() ? InOrder::Read : InOrder::Elsewhere;
+}
+
 template <Record T>
 bool read_record(Value value, T& out, const Path& path, Reader& reader) {
   if (value.kind() != Kind::Object) {
     return reader.type_mismatch(path, "an object", value);
   }
   constexpr auto& fields = Fields<T>::list;
-  static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(fields)>> <= 64,
-                "a record names at most 64 keys");
+  constexpr std::size_t count = std::tuple_size_v<std::remove_cvref_t<decltype(fields)>>;
+  static_assert(count <= 64, "a record names at most 64 keys");
   std::uint64_t seen = 0;
-  const bool ok = value.for_each_member([&](std::string_view key, Value member) {
+  MemberCursor member(value);
+  const InOrder in_order = read_in_order(member, out, path, reader, seen, std::make_index_sequence<count>());
+  if (in_order == InOrder::Failed) {
+    return false;
+  }
+  // The general loop: any member in any order.
+  for (; !member.done(); member.advance()) {
+    const std::string_view key = member.key();
     bool member_ok = true;
     find_field(fields, [&](const auto& f, std::size_t i) {
       if (key != f.key) {
@@ -146,14 +245,13 @@ bool read_record(Value value, T& out, const Path& path, Reader& reader) {
       }
       const std::uint64_t bit = std::uint64_t{1} << i;
       member_ok = (seen & bit) != 0 ? reader.duplicate_key(path, f.key)
-                                    : read(member, out.*(f.member), path.member(f.key), reader);
+                                    : read(member.value(), out.*(f.member), path.member(f.key), reader);
       seen |= bit;
       return true;
     });
-    return member_ok;
-  });
-  if (!ok) {
-    return false;
+    if (!member_ok) {
+      return false;
+    }
   }
   bool complete = true;
   find_field(fields, [&](const auto& f, std::size_t i) {

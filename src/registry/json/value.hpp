@@ -40,11 +40,13 @@ struct Tape {
 // an array or object start holds its element count (saturated at 0xFFFFFF)
 // above the index just past its end; a string holds the offset of its length
 // (4 bytes) and text in the string buffer; a number's value is the next word.
+// The accessors are forced inline: they run for every value a loader reads,
+// and left to itself the compiler keeps some of them out of line.
 class Value {
  public:
   Value() = default;
 
-  [[nodiscard]] Kind kind() const noexcept {
+  [[nodiscard, gnu::always_inline]] Kind kind() const noexcept {
     switch (type()) {
       case '{':
         return Kind::Object;
@@ -65,16 +67,24 @@ class Value {
         return Kind::Null;
     }
   }
+  // kind() == Kind::String and the like, asked of the tape word directly.
+  [[nodiscard, gnu::always_inline]] bool is_object() const noexcept { return type() == '{'; }
+  [[nodiscard, gnu::always_inline]] bool is_string() const noexcept { return type() == '"'; }
+  [[nodiscard, gnu::always_inline]] bool is_bool() const noexcept { return type() == 't' || type() == 'f'; }
+  [[nodiscard, gnu::always_inline]] bool is_unsigned() const noexcept {
+    return type() == 'u' || (type() == 'l' && static_cast<std::int64_t>(next_word()) >= 0);
+  }
+  [[nodiscard, gnu::always_inline]] bool is_null() const noexcept { return kind() == Kind::Null; }
   // Each accessor requires the matching kind.
-  [[nodiscard]] std::string_view string() const noexcept {
+  [[nodiscard, gnu::always_inline]] std::string_view string() const noexcept {
     const std::uint8_t* at = tape_->strings + payload();
     std::uint32_t length = 0;
     std::memcpy(&length, at, sizeof length);
     return {reinterpret_cast<const char*>(at + sizeof length), length};
   }
   // A non-negative signed integer reads as the same unsigned one.
-  [[nodiscard]] std::uint64_t unsigned_integer() const noexcept { return next_word(); }
-  [[nodiscard]] bool boolean() const noexcept { return type() == 't'; }
+  [[nodiscard, gnu::always_inline]] std::uint64_t unsigned_integer() const noexcept { return next_word(); }
+  [[nodiscard, gnu::always_inline]] bool boolean() const noexcept { return type() == 't'; }
   // Elements of an array or members of an object.
   [[nodiscard]] std::size_t size() const noexcept {
     constexpr std::uint64_t kSaturated = 0xFFFFFF;
@@ -112,20 +122,23 @@ class Value {
 
  private:
   friend class Parser;
+  friend class MemberCursor;
   Value(const Tape* tape, std::size_t index) noexcept : tape_(tape), index_(index) {}
 
-  [[nodiscard]] std::uint64_t word() const noexcept { return tape_->words[index_]; }
-  [[nodiscard]] char type() const noexcept { return static_cast<char>(word() >> 56); }
-  [[nodiscard]] std::size_t payload() const noexcept {
+  [[nodiscard, gnu::always_inline]] std::uint64_t word() const noexcept { return tape_->words[index_]; }
+  [[nodiscard, gnu::always_inline]] char type() const noexcept { return static_cast<char>(word() >> 56); }
+  [[nodiscard, gnu::always_inline]] std::size_t payload() const noexcept {
     return static_cast<std::size_t>(word() & 0x00FF'FFFF'FFFF'FFFF);
   }
-  [[nodiscard]] std::uint64_t next_word() const noexcept { return tape_->words[index_ + 1]; }
+  [[nodiscard, gnu::always_inline]] std::uint64_t next_word() const noexcept {
+    return tape_->words[index_ + 1];
+  }
   // The close of an array or object: its start's index just past it, less one.
-  [[nodiscard]] std::size_t end() const noexcept {
+  [[nodiscard, gnu::always_inline]] std::size_t end() const noexcept {
     return static_cast<std::uint32_t>(word()) - std::size_t{1};
   }
   // The index of the value after the one at `at`.
-  [[nodiscard]] std::size_t after(std::size_t at) const noexcept {
+  [[nodiscard, gnu::always_inline]] std::size_t after(std::size_t at) const noexcept {
     const std::uint64_t w = tape_->words[at];
     switch (static_cast<char>(w >> 56)) {
       case '[':
@@ -142,6 +155,29 @@ class Value {
 
   const Tape* tape_ = nullptr;
   std::size_t index_ = 0;
+};
+
+// The members of an object one at a time, in document order, for a reader
+// that takes them in the order it expects them.
+class MemberCursor {
+ public:
+  // `object` must be an object.
+  explicit MemberCursor(Value object) noexcept
+      : tape_(object.tape_), at_(object.index_ + 1), stop_(object.end()) {}
+
+  // Inline: they run for every member a record reads.
+  [[nodiscard, gnu::always_inline]] bool done() const noexcept { return at_ >= stop_; }
+  // The current member's key and value; require !done().
+  [[nodiscard, gnu::always_inline]] std::string_view key() const noexcept {
+    return Value(tape_, at_).string();
+  }
+  [[nodiscard, gnu::always_inline]] Value value() const noexcept { return Value(tape_, at_ + 1); }
+  [[gnu::always_inline]] void advance() noexcept { at_ = Value(tape_, at_).after(at_ + 1); }
+
+ private:
+  const Tape* tape_;
+  std::size_t at_;
+  std::size_t stop_;
 };
 
 // Where a JSON text to parse lives. Built-in documents are followed by zero
