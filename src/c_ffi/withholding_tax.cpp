@@ -20,7 +20,7 @@ core::Result<core::WithholdingTaxResult> compute(std::uint64_t payment_amount,
   if (!category) {
     return core::fail(std::move(category));
   }
-  auto params = registry::load_withholding_tax_params(date);
+  auto params = registry::load_withholding_tax_category_params(date, *category);
   if (!params) {
     return core::fail(std::move(params));
   }

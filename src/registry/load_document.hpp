@@ -107,11 +107,15 @@ template <class Loading>
 
 }  // namespace detail
 
-// The parameters in force on `date` from `document`, by `loading`'s rules.
+// The parameters in force on `date` from `document`, by `loading`'s rules,
+// parsed with `parser`. A call that loads a second document after its first
+// passes both the same parser, whose buffers the second parse reuses (what
+// the first document's schema borrowed from it is gone by then).
 template <class Loading>
 [[nodiscard]] core::Result<typename Loading::Params> load_document(core::LegalDate date,
                                                                    const BuiltinDocument& document,
-                                                                   const Loading& loading) {
+                                                                   const Loading& loading,
+                                                                   json::Parser& parser) {
   constexpr LoadRules rules = Loading::rules;
   static_assert(rules.date_texts == DateTexts::OnlyCompared || rules.sweep != Sweep::None,
                 "date texts are read in the sweep");
@@ -119,7 +123,6 @@ template <class Loading>
   if (auto valid = date.validate(); !valid) {
     return core::fail(std::move(valid));
   }
-  json::Parser parser;
   auto read = json::read_document<typename Loading::Schema>(parser, document.source, document.path);
   if (!read) {
     return core::fail(std::move(read));
@@ -151,6 +154,15 @@ template <class Loading>
     }
   }
   return loading.convert(schema.history[*selected]);
+}
+
+// The same with a parser of its own.
+template <class Loading>
+[[nodiscard]] core::Result<typename Loading::Params> load_document(core::LegalDate date,
+                                                                   const BuiltinDocument& document,
+                                                                   const Loading& loading) {
+  json::Parser parser;
+  return load_document(date, document, loading, parser);
 }
 
 }  // namespace tavro::registry

@@ -25,6 +25,8 @@ using registry_test::failure;
 using tavro::core::LegalDate;
 using tavro::core::Rate;
 using tavro::core::WithholdingTaxCategory;
+using tavro::registry::load_withholding_tax_category_params;
+using tavro::registry::load_withholding_tax_category_params_from_text;
 using tavro::registry::load_withholding_tax_params;
 using tavro::registry::load_withholding_tax_params_from_text;
 using tavro::registry::parse_category_code;
@@ -227,6 +229,41 @@ TEST(WithholdingTaxLoader, OnlyTheSelectedPeriodIsConverted) {
   const auto after = load_withholding_tax_params_from_text(empty, {2100, 1, 1});
   ASSERT_TRUE(after) << after.error().render();
   EXPECT_TRUE(after->categories.empty());
+}
+
+// A call loads only the category it computes with, having checked them all.
+TEST(WithholdingTaxLoader, ACallCopiesItsCategoryOnlyAfterCheckingEveryOne) {
+  const auto all = load_withholding_tax_params(kToday);
+  ASSERT_TRUE(all) << all.error().render();
+  for (const auto& expected : all->categories) {
+    const auto one = load_withholding_tax_category_params(kToday, expected.category);
+    ASSERT_TRUE(one) << one.error().render();
+    ASSERT_EQ(one->categories.size(), 1U);
+    const auto& got = one->categories[0];
+    EXPECT_EQ(got.category, expected.category);
+    EXPECT_EQ(got.label, expected.label);
+    EXPECT_EQ(got.threshold, expected.threshold);
+    EXPECT_EQ(got.base_rate, expected.base_rate);
+    EXPECT_EQ(got.excess_rate, expected.excess_rate);
+    EXPECT_EQ(got.submission_prize_exemption_threshold, expected.submission_prize_exemption_threshold);
+  }
+  // A fault in a later category than the one asked for still decides.
+  const std::string faulty = edit_category(builtin(), "exclusive_contract_fee", kBaseRate, kZeroBase);
+  EXPECT_EQ(failure(load_withholding_tax_category_params_from_text(
+                faulty, kToday, WithholdingTaxCategory::ManuscriptAndLecture)),
+            failure(load_withholding_tax_params_from_text(faulty, kToday)));
+  // The first of a code given twice; none where the code is not there.
+  const std::string twice =
+      edit(builtin(), R"("code": "professional_fee")", R"("code": "manuscript_and_lecture")");
+  const auto first = load_withholding_tax_category_params_from_text(
+      twice, kToday, WithholdingTaxCategory::ManuscriptAndLecture);
+  ASSERT_TRUE(first) << first.error().render();
+  ASSERT_EQ(first->categories.size(), 1U);
+  EXPECT_EQ(first->categories[0].label, "原稿料・講演料等");
+  const auto none =
+      load_withholding_tax_category_params_from_text(twice, kToday, WithholdingTaxCategory::ProfessionalFee);
+  ASSERT_TRUE(none) << none.error().render();
+  EXPECT_TRUE(none->categories.empty());
 }
 
 TEST(WithholdingTaxLoader, CategoriesAreKeptAsWritten) {

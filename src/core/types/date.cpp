@@ -99,6 +99,13 @@ std::optional<std::uint32_t> read_field(std::string_view field) noexcept {
   return value;
 }
 
+// Whether a fixed-form text (hyphens at 4 and 7, ten bytes) has nothing but
+// digits in its fields.
+bool plain_digits(std::string_view text) noexcept {
+  const auto digit = [text](std::size_t i) { return static_cast<unsigned char>(text[i] - '0') <= 9; };
+  return digit(0) && digit(1) && digit(2) && digit(3) && digit(5) && digit(6) && digit(8) && digit(9);
+}
+
 // The calendar's next-day rule, on fields as wide as the caller keeps them.
 template <class Year, class Field>
 void advance_one_day(Year& year, Field& month, Field& day) noexcept {
@@ -130,9 +137,21 @@ std::optional<CalendarDate> read_date_text(std::string_view text, DateTextForm f
       return std::nullopt;
     }
   }
-  const auto year = read_field(text.substr(0, first));
-  const auto month = read_field(text.substr(first + 1, second - first - 1));
-  const auto day = read_field(text.substr(second + 1));
+  std::optional<std::uint32_t> year;
+  std::optional<std::uint32_t> month;
+  std::optional<std::uint32_t> day;
+  if (form == DateTextForm::Fixed && plain_digits(text)) {
+    // YYYY-MM-DD in digits, as every document writes its dates and every
+    // period check reads them: read in place.
+    const auto digit = [text](std::size_t i) { return static_cast<std::uint32_t>(text[i] - '0'); };
+    year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+    month = digit(5) * 10 + digit(6);
+    day = digit(8) * 10 + digit(9);
+  } else {
+    year = read_field(text.substr(0, first));
+    month = read_field(text.substr(first + 1, second - first - 1));
+    day = read_field(text.substr(second + 1));
+  }
   if (!year || !month || !day || *month < 1 || *month > 12) {
     return std::nullopt;
   }
@@ -166,6 +185,20 @@ std::string next_day_text(const CalendarDate& date) {
   unsigned month = date.month;
   unsigned day = date.day;
   advance_one_day(year, month, day);
+  if (year <= 9999) {
+    // The usual four-digit year, its digits written in place.
+    const char text[10] = {static_cast<char>('0' + year / 1000),
+                           static_cast<char>('0' + year / 100 % 10),
+                           static_cast<char>('0' + year / 10 % 10),
+                           static_cast<char>('0' + year % 10),
+                           '-',
+                           static_cast<char>('0' + month / 10),
+                           static_cast<char>('0' + month % 10),
+                           '-',
+                           static_cast<char>('0' + day / 10),
+                           static_cast<char>('0' + day % 10)};
+    return std::string(text, sizeof text);
+  }
   // Written directly: a period check does this on every call.
   char text[20 + 6];
   char* at = text;

@@ -62,4 +62,11 @@ core::Result<core::ConsumptionTaxParams> load_consumption_tax_params_from_text(s
   return load_document(date, consumption_tax_document().with_text(json), ConsumptionTaxLoading{});
 }
 
+core::Result<core::ConsumptionTaxParams> load_consumption_tax_params_reusing(
+    json::Parser& parser, core::LegalDate date, std::optional<std::string_view> json) {
+  const BuiltinDocument document =
+      json ? consumption_tax_document().with_text(*json) : consumption_tax_document();
+  return load_document(date, document, ConsumptionTaxLoading{}, parser);
+}
+
 }  // namespace tavro::registry

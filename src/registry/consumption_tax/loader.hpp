@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "core/domains/consumption_tax/params.hpp"
@@ -7,6 +8,10 @@
 #include "core/types/date.hpp"
 
 namespace tavro::registry {
+
+namespace json {
+class Parser;
+}
 
 // The consumption tax rates in force on `date`, from the built-in document.
 // A date before the first period carries no consumption tax: the standard
@@ -16,5 +21,11 @@ namespace tavro::registry {
 // The same, reading `json` in place of the built-in document.
 [[nodiscard]] core::Result<core::ConsumptionTaxParams> load_consumption_tax_params_from_text(
     std::string_view json, core::LegalDate date);
+
+// Either of the two for a loader that loads the consumption tax after its own
+// document in the same call: parsed with that loader's parser, whose buffers
+// it reuses. `json` in place of the built-in document where given.
+[[nodiscard]] core::Result<core::ConsumptionTaxParams> load_consumption_tax_params_reusing(
+    json::Parser& parser, core::LegalDate date, std::optional<std::string_view> json = std::nullopt);
 
 }  // namespace tavro::registry

@@ -221,6 +221,22 @@ InOrder read_in_order(MemberCursor& member, [[maybe_unused]] T& out, [[maybe_unu
   return member.done() ? InOrder::Read : InOrder::Elsewhere;
 }
 
+// One bit per required key of T, as `seen` marks them.
+template <Record T>
+consteval std::uint64_t required_keys() {
+  std::uint64_t mask = 0;
+  std::apply(
+      [&](const auto&... each) {
+        std::uint64_t bit = 1;
+        ((mask |=
+          IsOptional<std::remove_cvref_t<decltype(std::declval<T&>().*(each.member))>>::value ? 0 : bit,
+          bit <<= 1),
+         ...);
+      },
+      Fields<T>::list);
+  return mask;
+}
+
 template <Record T>
 bool read_record(Value value, T& out, const Path& path, Reader& reader) {
   if (value.kind() != Kind::Object) {
@@ -252,6 +268,9 @@ bool read_record(Value value, T& out, const Path& path, Reader& reader) {
     if (!member_ok) {
       return false;
     }
+  }
+  if ((seen & required_keys<T>()) == required_keys<T>()) {
+    return true;
   }
   bool complete = true;
   find_field(fields, [&](const auto& f, std::size_t i) {

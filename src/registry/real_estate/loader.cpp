@@ -39,8 +39,8 @@ struct BrokerageFeeLoading {
     return std::nullopt;
   }
 
-  // The consumption tax parameters are added by the loader once the parser
-  // of this document is gone.
+  // The consumption tax parameters are added by the loader once this
+  // document is converted: their parse reuses its parser.
   static Params convert(const real_estate::HistoryEntry& period) {
     const auto& params = period.params;
     Params result;
@@ -69,13 +69,13 @@ struct BrokerageFeeLoading {
 // its errors passed on unchanged.
 core::Result<core::BrokerageFeeParams> load(core::LegalDate date, const BuiltinDocument& document,
                                             std::optional<std::string_view> consumption_tax_json) {
-  auto result = load_document(date, document, BrokerageFeeLoading{});
+  // One parser for both documents: the second parse reuses its buffers.
+  json::Parser parser;
+  auto result = load_document(date, document, BrokerageFeeLoading{}, parser);
   if (!result) {
     return result;
   }
-  auto consumption_tax = consumption_tax_json
-                             ? load_consumption_tax_params_from_text(*consumption_tax_json, date)
-                             : load_consumption_tax_params(date);
+  auto consumption_tax = load_consumption_tax_params_reusing(parser, date, consumption_tax_json);
   if (!consumption_tax) {
     return core::fail(std::move(consumption_tax));
   }

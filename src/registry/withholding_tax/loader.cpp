@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "registry/builtin.hpp"
 #include "registry/errors.hpp"
 #include "registry/load_document.hpp"
@@ -16,8 +18,9 @@ std::string category_path(std::string_view code) {
   return fmt::format("{}/{}", withholding_tax_document().path, code);
 }
 
-core::Result<core::WithholdingTaxCategoryParams> convert_category(
-    const withholding_tax::CategoryEntry& entry) {
+// A category's checks, in their order: its rates' denominators, its method,
+// its code. Answers the code read.
+core::Result<core::WithholdingTaxCategory> check_category(const withholding_tax::CategoryEntry& entry) {
   const auto& method = entry.method;
   if (method.base_rate.denom == 0) {
     return core::fail(zero_denominator(category_path(entry.code) + "/method/base_rate/denom"));
@@ -29,12 +32,14 @@ core::Result<core::WithholdingTaxCategoryParams> convert_category(
     return core::fail(
         parse_error(category_path(entry.code), fmt::format("未知の計算方式です: {}", method.kind)));
   }
-  auto category = parse_category_code(entry.code);
-  if (!category) {
-    return core::fail(std::move(category));
-  }
+  return parse_category_code(entry.code);
+}
+
+core::WithholdingTaxCategoryParams copy_category(const withholding_tax::CategoryEntry& entry,
+                                                 core::WithholdingTaxCategory category) {
+  const auto& method = entry.method;
   return core::WithholdingTaxCategoryParams{
-      .category = *category,
+      .category = category,
       .label = std::string(entry.label),
       .threshold = method.threshold,
       .base_rate = method.base_rate.to_rate(),
@@ -51,16 +56,22 @@ struct WithholdingTaxLoading {
   // converted, and its rates are checked as it is.
   static constexpr LoadRules rules{.sweep = Sweep::None};
 
-  static core::Result<Params> convert(const withholding_tax::HistoryEntry& period) {
+  // Where set, only the first category of this code is copied (a call
+  // computes with that one); every category is checked all the same.
+  std::optional<core::WithholdingTaxCategory> only;
+
+  core::Result<Params> convert(const withholding_tax::HistoryEntry& period) const {
     Params params;
     const auto& categories = period.params.categories;
-    params.categories.reserve(categories.size());
+    params.categories.reserve(only ? 1 : categories.size());
     for (const auto& entry : categories) {
-      auto converted = convert_category(entry);
-      if (!converted) {
-        return core::fail(std::move(converted));
+      auto category = check_category(entry);
+      if (!category) {
+        return core::fail(std::move(category));
       }
-      params.categories.push_back(std::move(*converted));
+      if (!only || (*category == *only && params.categories.empty())) {
+        params.categories.push_back(copy_category(entry, *category));
+      }
     }
     return params;
   }
@@ -75,6 +86,16 @@ core::Result<core::WithholdingTaxParams> load_withholding_tax_params(core::Legal
 core::Result<core::WithholdingTaxParams> load_withholding_tax_params_from_text(std::string_view json,
                                                                                core::LegalDate date) {
   return load_document(date, withholding_tax_document().with_text(json), WithholdingTaxLoading{});
+}
+
+core::Result<core::WithholdingTaxParams> load_withholding_tax_category_params(
+    core::LegalDate date, core::WithholdingTaxCategory category) {
+  return load_document(date, withholding_tax_document(), WithholdingTaxLoading{category});
+}
+
+core::Result<core::WithholdingTaxParams> load_withholding_tax_category_params_from_text(
+    std::string_view json, core::LegalDate date, core::WithholdingTaxCategory category) {
+  return load_document(date, withholding_tax_document().with_text(json), WithholdingTaxLoading{category});
 }
 
 core::Result<core::WithholdingTaxCategory> parse_category_code(std::string_view code) {

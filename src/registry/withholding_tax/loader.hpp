@@ -19,6 +19,14 @@ namespace tavro::registry {
 [[nodiscard]] core::Result<core::WithholdingTaxParams> load_withholding_tax_params_from_text(
     std::string_view json, core::LegalDate date);
 
+// What a call needs: the same load, every category of the period checked in
+// the same order (so the same first fault), but only the first category of
+// `category`'s code copied; none where the period has no such category.
+[[nodiscard]] core::Result<core::WithholdingTaxParams> load_withholding_tax_category_params(
+    core::LegalDate date, core::WithholdingTaxCategory category);
+[[nodiscard]] core::Result<core::WithholdingTaxParams> load_withholding_tax_category_params_from_text(
+    std::string_view json, core::LegalDate date, core::WithholdingTaxCategory category);
+
 // A category code of the document; an unknown one is a ParseError at the
 // code's path whose cause is the full text of the input error.
 [[nodiscard]] core::Result<core::WithholdingTaxCategory> parse_category_code(std::string_view code);
