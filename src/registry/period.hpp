@@ -22,6 +22,10 @@ namespace tavro::registry {
 struct EndDateReading {
   std::optional<std::string> (*next_day_text)(std::string_view end);
   core::TavroError (*unreadable)(std::string_view domain, std::string_view end);
+  // Where given, whether the day after `end` is `next` (absent when the end
+  // is no date): the same answer as comparing next_day_text's, without
+  // writing that text, since every call checks its document's periods.
+  std::optional<bool> (*next_day_is)(std::string_view end, std::string_view next) = nullptr;
 };
 
 // The text of the day after `end` read in `form` (core::read_date_text).
@@ -34,8 +38,17 @@ template <core::DateTextForm form>
   return core::next_day_text(*date);
 }
 
-inline constexpr EndDateReading kStandardEndDate{&next_day_text<core::DateTextForm::Fixed>,
-                                                 &invalid_date_format};
+template <core::DateTextForm form>
+[[nodiscard]] std::optional<bool> next_day_is(std::string_view end, std::string_view next) {
+  const auto date = core::read_date_text(end, form);
+  if (!date) {
+    return std::nullopt;
+  }
+  return core::is_next_day_text(*date, next);
+}
+
+inline constexpr EndDateReading kStandardEndDate{
+    &next_day_text<core::DateTextForm::Fixed>, &invalid_date_format, &next_day_is<core::DateTextForm::Fixed>};
 
 // The periods must follow each other without gap or overlap once ordered by
 // their start texts (a stable, byte-wise order). Each neighbouring pair is

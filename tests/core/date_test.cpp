@@ -85,4 +85,25 @@ TEST(LegalDateTest, NextDayRollsOverMonthsYearsAndLeapDays) {
   }
 }
 
+// The period checks ask whether a text is the day after an end without
+// writing that day: the answer must be the written text's.
+TEST(LegalDateTest, IsNextDayTextAnswersAsTheWrittenNextDay) {
+  using tavro::core::CalendarDate;
+  const CalendarDate dates[] = {
+      {1997, 3, 31}, {2024, 2, 28},  {2024, 2, 29},  {2023, 2, 28}, {2019, 12, 31},
+      {1, 1, 1},     {9998, 12, 31}, {9999, 12, 31}, {0, 1, 1},     {4294967295, 12, 31},
+  };
+  const char* const texts[] = {
+      "1997-04-01",  "2024-02-29",  "2024-03-01", "2023-03-01",       "2020-01-01", "0001-01-02",
+      "9999-01-01",  "10000-01-01", "0000-01-02", "4294967296-01-01", "+997-04-01", "1997-4-01",
+      "1997-04-01 ", "1997/04/01",  "1997-04-1a", "2024-03-00",       "",
+  };
+  for (const CalendarDate& date : dates) {
+    for (const char* text : texts) {
+      EXPECT_EQ(tavro::core::is_next_day_text(date, text), tavro::core::next_day_text(date) == text)
+          << date.year << "-" << int{date.month} << "-" << int{date.day} << " against " << text;
+    }
+  }
+}
+
 }  // namespace

@@ -101,7 +101,7 @@ std::optional<std::uint32_t> read_field(std::string_view field) noexcept {
 
 // Whether a fixed-form text (hyphens at 4 and 7, ten bytes) has nothing but
 // digits in its fields.
-bool plain_digits(std::string_view text) noexcept {
+[[gnu::always_inline]] inline bool plain_digits(std::string_view text) noexcept {
   const auto digit = [text](std::size_t i) { return static_cast<unsigned char>(text[i] - '0') <= 9; };
   return digit(0) && digit(1) && digit(2) && digit(3) && digit(5) && digit(6) && digit(8) && digit(9);
 }
@@ -216,6 +216,23 @@ std::string next_day_text(const CalendarDate& date) {
   *at++ = '-';
   zero_padded(day, 2);
   return std::string(text, at);
+}
+
+bool is_next_day_text(const CalendarDate& date, std::string_view text) {
+  std::uint64_t year = date.year;
+  unsigned month = date.month;
+  unsigned day = date.day;
+  advance_one_day(year, month, day);
+  if (year > 9999) {
+    return next_day_text(date) == text;
+  }
+  // A four-digit year: the text must be YYYY-MM-DD in digits, field for field.
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !plain_digits(text)) {
+    return false;
+  }
+  const auto digit = [text](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
+  return digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3) == year &&
+         digit(5) * 10 + digit(6) == month && digit(8) * 10 + digit(9) == day;
 }
 
 }  // namespace tavro::core

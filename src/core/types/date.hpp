@@ -69,6 +69,10 @@ enum class DateTextForm : std::uint8_t {
 // year is carried whole: the day after 4294967295-12-31 is 4294967296-01-01.
 [[nodiscard]] std::string next_day_text(const CalendarDate& date);
 
+// Whether `text` is exactly next_day_text(date), mostly without writing it:
+// every call checks that its document's periods follow each other.
+[[nodiscard]] bool is_next_day_text(const CalendarDate& date, std::string_view text);
+
 // Longest text to_date_str() can produce: a five-digit year, a month and a day
 // of up to three digits each (an invalid date is printed as supplied), and the
 // two hyphens.

@@ -27,7 +27,8 @@ core::TavroError unreadable_end(std::string_view /*domain*/, std::string_view en
                      fmt::format("invalid ISO date: {}", end));
 }
 
-constexpr EndDateReading kEndDate{&next_day_text<core::DateTextForm::Wide>, &unreadable_end};
+constexpr EndDateReading kEndDate{&next_day_text<core::DateTextForm::Wide>, &unreadable_end,
+                                  &next_day_is<core::DateTextForm::Wide>};
 
 core::IncomeDeductionParams convert_params(const schema::IncomeTaxDeductionParamsEntry& params) {
   core::IncomeDeductionParams result;
