@@ -65,12 +65,13 @@ inline constexpr EndDateReading kStandardEndDate{
 [[nodiscard]] std::optional<std::size_t> select_period(std::span<const PeriodDates* const> periods,
                                                        std::string_view date_text);
 
-// The periods of a document's history, in document order.
-template <class Entry>
-[[nodiscard]] std::vector<const PeriodDates*> period_dates(const std::vector<Entry>& history) {
+// The periods of a document's history (a json::List or a std::vector), in
+// document order.
+template <class History>
+[[nodiscard]] std::vector<const PeriodDates*> period_dates(const History& history) {
   std::vector<const PeriodDates*> periods;
   periods.reserve(history.size());
-  for (const Entry& entry : history) {
+  for (const auto& entry : history) {
     periods.push_back(&entry);
   }
   return periods;
@@ -80,8 +81,8 @@ template <class Entry>
 // keep (every call lists its document's periods), on the heap beyond.
 class PeriodList {
  public:
-  template <class Entry>
-  explicit PeriodList(const std::vector<Entry>& history) {
+  template <class History>
+  explicit PeriodList(const History& history) {
     if (history.size() > kInline) {
       heap_ = period_dates(history);
       view_ = heap_;

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
-#include <vector>
 
 #include "core/types/rate.hpp"
 #include "registry/json/schema.hpp"
@@ -34,7 +33,7 @@ struct PeriodDates {
 template <class HistoryEntry>
 struct LawDocument {
   std::string_view domain;
-  std::vector<HistoryEntry> history;
+  json::List<HistoryEntry> history;
 };
 
 // The law a period rests on, where a document cites it by identifier, name,

@@ -32,6 +32,12 @@ struct Entry {
   Params params;
 };
 
+// Lists in the parse's memory, as the law documents read theirs.
+struct Lists {
+  json::List<Entry> entries;
+  json::List<json::List<std::uint16_t>> nested;
+};
+
 struct Doc {
   std::vector<Entry> history;
   std::optional<json::Members<std::uint64_t>> totals;
@@ -54,6 +60,14 @@ struct tavro::registry::json::Fields<Entry> {
       field("name", &Entry::name),
       field("note", &Entry::note),
       field("params", &Entry::params),
+  };
+};
+
+template <>
+struct tavro::registry::json::Fields<Lists> {
+  static constexpr auto list = std::tuple{
+      field("entries", &Lists::entries),
+      field("nested", &Lists::nested),
   };
 };
 
@@ -333,6 +347,40 @@ TEST_F(JsonReader, MalformedTextIsRejectedEvenWhereNoFieldIsRead) {
   };
   for (const auto& [label, text] : cases) {
     expect_parser_rejects(failure(text), label);
+  }
+}
+
+// Lists are read into memory the parser holds: a block of its own, then
+// blocks from the heap; many lists of many sizes must each keep their values.
+TEST_F(JsonReader, ManyLongListsKeepEveryValue) {
+  std::string text = R"({"entries":[)";
+  for (int i = 0; i < 600; ++i) {
+    text += (i == 0 ? "" : ",") + std::string(R"({"name":"n)") + std::to_string(i) +
+            R"(","params":{"wide":)" + std::to_string(i * 7) + "}}";
+  }
+  text += R"(],"nested":[)";
+  for (int i = 0; i < 300; ++i) {
+    text += i == 0 ? "[" : ",[";
+    for (int j = 0; j < i % 7; ++j) {
+      text += (j == 0 ? "" : ",") + std::to_string(i + j);
+    }
+    text += "]";
+  }
+  text += "]}";
+  json::Parser parser;
+  const auto doc = json::read_document<Lists>(parser, json::Source{text, false}, "test/doc.json");
+  ASSERT_TRUE(doc) << doc.error().render();
+  ASSERT_EQ(doc->entries.size(), 600U);
+  for (std::size_t i = 0; i < 600; ++i) {
+    EXPECT_EQ(doc->entries[i].name, "n" + std::to_string(i));
+    EXPECT_EQ(doc->entries[i].params.wide, i * 7);
+  }
+  ASSERT_EQ(doc->nested.size(), 300U);
+  for (std::size_t i = 0; i < 300; ++i) {
+    ASSERT_EQ(doc->nested[i].size(), i % 7) << i;
+    for (std::size_t j = 0; j < i % 7; ++j) {
+      EXPECT_EQ(doc->nested[i][j], i + j);
+    }
   }
 }
 

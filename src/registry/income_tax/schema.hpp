@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
-#include <vector>
 
 #include "registry/json/schema.hpp"
 #include "registry/schema_common.hpp"
@@ -29,7 +28,7 @@ struct ReconstructionTaxEntry {
 };
 
 struct IncomeTaxParamsEntry {
-  std::vector<IncomeTaxBracketEntry> brackets;
+  json::List<IncomeTaxBracketEntry> brackets;
   std::optional<ReconstructionTaxEntry> reconstruction_tax;  // absent before 2013
 };
 

@@ -14,7 +14,7 @@
 namespace tavro::registry {
 
 [[nodiscard]] inline std::vector<core::LifeInsuranceDeductionBracket> convert_premium_brackets(
-    const std::vector<income_tax_deduction::LifeInsuranceDeductionBracketEntry>& brackets) {
+    const json::List<income_tax_deduction::LifeInsuranceDeductionBracketEntry>& brackets) {
   std::vector<core::LifeInsuranceDeductionBracket> result;
   result.reserve(brackets.size());
   for (const auto& bracket : brackets) {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
-#include <vector>
 
 #include "registry/json/schema.hpp"
 #include "registry/schema_common.hpp"
@@ -22,7 +21,7 @@ struct BasicDeductionBracketEntry {
 };
 
 struct BasicDeductionParamsEntry {
-  std::vector<BasicDeductionBracketEntry> brackets;
+  json::List<BasicDeductionBracketEntry> brackets;
 };
 
 struct SpouseIncomeBracketEntry {
@@ -35,7 +34,7 @@ struct SpouseIncomeBracketEntry {
 
 struct SpouseDeductionParamsEntry {
   std::uint64_t qualifying_spouse_income_max = 0;
-  std::vector<SpouseIncomeBracketEntry> taxpayer_income_brackets;
+  json::List<SpouseIncomeBracketEntry> taxpayer_income_brackets;
 };
 
 struct DependentDeductionParamsEntry {
@@ -72,8 +71,8 @@ struct LifeInsuranceDeductionBracketEntry {
 };
 
 struct LifeInsuranceDeductionParamsEntry {
-  std::vector<LifeInsuranceDeductionBracketEntry> new_contract_brackets;
-  std::vector<LifeInsuranceDeductionBracketEntry> old_contract_brackets;
+  json::List<LifeInsuranceDeductionBracketEntry> new_contract_brackets;
+  json::List<LifeInsuranceDeductionBracketEntry> old_contract_brackets;
   std::uint64_t mixed_contract_cap_amount = 0;
   std::uint64_t new_contract_cap_amount = 0;
   std::uint64_t old_contract_cap_amount = 0;

@@ -16,9 +16,11 @@
 //   65535; negative, fractional or larger numbers are errors;
 // - std::string_view borrows from the Parser, so a read document lives no
 //   longer than its Parser;
-// - std::vector<T> reads an array, std::array<T, N> an array of exactly N
-//   elements (a table row of fixed width), Members<T> an object used as a map
-//   (every member kept, duplicates included, in document order);
+// - List<T> (or std::vector<T>) reads an array, std::array<T, N> an array of
+//   exactly N elements (a table row of fixed width), Members<T> an object used
+//   as a map (every member kept, duplicates included, in document order); a
+//   List and a Members hold their elements in the Parser's memory, so, like
+//   the strings, they live no longer than the Parser;
 // - a record whose list names no key (std::tuple{}) reads any object and
 //   skips all of its members: the key holding it must be there and hold an
 //   object, whatever the object holds.
@@ -26,15 +28,19 @@
 // The first failure ends the read with a one-line cause naming what was
 // wrong and where, such as: missing key `params` in history[2].
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -50,9 +56,42 @@ concept Record = requires {
   Fields<T>::list;
 };
 
+// An array read into the memory of the parse (Parser::lists()): given back
+// with the parser all at once, one block for every list of the document
+// rather than an allocation each, so its elements need no destructor.
+template <class T>
+class List {
+  static_assert(std::is_trivially_destructible_v<T>, "a List's memory is given back without destructors");
+
+ public:
+  using value_type = T;
+  using iterator = const T*;
+  using const_iterator = const T*;
+
+  List() = default;
+  List(const T* data, std::size_t size) noexcept : data_(data), size_(size) {}
+
+  [[nodiscard]] const T* begin() const noexcept { return data_; }
+  [[nodiscard]] const T* end() const noexcept { return data_ + size_; }
+  [[nodiscard]] const T* data() const noexcept { return data_; }
+  [[nodiscard]] std::size_t size() const noexcept { return size_; }
+  [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
+  [[nodiscard]] const T& operator[](std::size_t i) const noexcept { return data_[i]; }
+
+  // The same elements in the same order as any other list (a std::vector).
+  template <std::ranges::sized_range Other>
+  friend bool operator==(const List& list, const Other& other) {
+    return std::ranges::equal(list, other);
+  }
+
+ private:
+  const T* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 template <class T>
 struct Members {
-  std::vector<std::pair<std::string_view, T>> entries;
+  List<std::pair<std::string_view, T>> entries;
 };
 
 template <class Owner, class Member>
@@ -80,9 +119,18 @@ struct Path {
   [[nodiscard]] std::string render() const;
 };
 
-// The first failure of a read.
+// The first failure of a read, and the memory the lists are read into.
 class Reader {
  public:
+  explicit Reader(ListMemory& lists) noexcept : lists_(&lists) {}
+
+  // Room for `count` elements of a list (none for none).
+  template <class T>
+  [[nodiscard]] T* list_of(std::size_t count) {
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    return count == 0 ? nullptr : static_cast<T*>(lists_->allocate(count * sizeof(T), alignof(T)));
+  }
+
   bool type_mismatch(const Path& path, std::string_view expected, Value found);
   bool out_of_range(const Path& path, std::string_view expected, std::uint64_t found);
   bool missing_key(const Path& path, std::string_view key);
@@ -92,6 +140,7 @@ class Reader {
   [[nodiscard]] std::string take_cause() { return std::move(cause_); }
 
  private:
+  ListMemory* lists_;
   std::string cause_;
 };
 
@@ -109,6 +158,11 @@ template <class T>
 struct IsFixedArray : std::false_type {};
 template <class T, std::size_t N>
 struct IsFixedArray<std::array<T, N>> : std::true_type {};
+
+template <class T>
+struct IsList : std::false_type {};
+template <class T>
+struct IsList<List<T>> : std::true_type {};
 
 template <class T>
 struct IsMembers : std::false_type {};
@@ -344,17 +398,34 @@ bool read(Value value, T& out, const Path& path, Reader& reader) {
       const Path at = path.element(i);
       return read(element, out[i++], at, reader);
     });
+  } else if constexpr (IsList<T>::value) {
+    using Element = typename T::value_type;
+    if (value.kind() != Kind::Array) {
+      return reader.type_mismatch(path, "an array", value);
+    }
+    Element* elements = reader.list_of<Element>(value.size());
+    std::size_t count = 0;
+    const bool ok = value.for_each_element([&](Value element) {
+      Element& item = *std::construct_at(elements + count);
+      const Path at = path.element(count++);
+      return read(element, item, at, reader);
+    });
+    out = T(elements, count);
+    return ok;
   } else if constexpr (IsMembers<T>::value) {
+    using Entry = std::pair<std::string_view, typename decltype(T::entries)::value_type::second_type>;
     if (value.kind() != Kind::Object) {
       return reader.type_mismatch(path, "an object", value);
     }
-    out.entries.clear();
-    out.entries.reserve(value.size());
-    return value.for_each_member([&](std::string_view key, Value member) {
-      auto& entry = out.entries.emplace_back();
+    Entry* entries = reader.list_of<Entry>(value.size());
+    std::size_t count = 0;
+    const bool ok = value.for_each_member([&](std::string_view key, Value member) {
+      Entry& entry = *std::construct_at(entries + count++);
       entry.first = key;
       return read(member, entry.second, path.member(key), reader);
     });
+    out.entries = List<Entry>(entries, count);
+    return ok;
   } else {
     static_assert(Record<T>, "no reading rule for this member type");
     return read_record(value, out, path, reader);

@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -55,7 +57,45 @@ bool Parser::parse(Source source, Value& root, std::string& cause) {
   }
   tape_ = Tape{parser.doc.tape.get(), parser.doc.string_buf.get()};
   root = Value(&tape_, kRootIndex);
+  // A document's records take less memory than its text.
+  lists_.expect(source.text.size());
   return true;
+}
+
+ListMemory::~ListMemory() {
+  while (blocks_ != nullptr) {
+    Block* previous = blocks_->previous;
+    ::operator delete(blocks_);
+    blocks_ = previous;
+  }
+}
+
+void* ListMemory::allocate(std::size_t size, std::size_t alignment) {
+  const auto fits = [&]() -> void* {
+    const auto at = reinterpret_cast<std::uintptr_t>(at_);
+    const std::uintptr_t aligned = (at + alignment - 1) & ~(std::uintptr_t{alignment} - 1);
+    if (aligned > reinterpret_cast<std::uintptr_t>(end_) ||
+        size > reinterpret_cast<std::uintptr_t>(end_) - aligned) {
+      return nullptr;
+    }
+    at_ += aligned - at + size;
+    return reinterpret_cast<void*>(aligned);
+  };
+  if (void* room = fits()) {
+    return room;
+  }
+  // A new block after its header, aligned for anything.
+  constexpr std::size_t kHeader = alignof(std::max_align_t);
+  static_assert(sizeof(Block) <= kHeader);
+  const std::size_t payload = std::max(size, block_size_);
+  auto* block = static_cast<Block*>(::operator new(kHeader + payload));
+  block->previous = blocks_;
+  blocks_ = block;
+  at_ = reinterpret_cast<std::byte*>(block) + kHeader;
+  end_ = at_ + payload;
+  // Later blocks of the same parse need not be as large.
+  block_size_ /= 2;
+  return fits();
 }
 
 }  // namespace tavro::registry::json

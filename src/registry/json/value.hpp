@@ -188,6 +188,36 @@ struct Source {
   bool padded = false;
 };
 
+// Memory for the lists a schema reads from a document (json::List): a block
+// inside the Parser, enough for the smaller documents, then blocks from the
+// heap about the document's size, all given back at once with the Parser.
+// One allocation or none per document, instead of one per list.
+class ListMemory {
+ public:
+  ListMemory() = default;
+  ~ListMemory();
+  ListMemory(const ListMemory&) = delete;
+  ListMemory& operator=(const ListMemory&) = delete;
+
+  // Room for `size` bytes aligned to `alignment` (at most that of
+  // std::max_align_t), valid until the Parser goes.
+  [[nodiscard]] void* allocate(std::size_t size, std::size_t alignment);
+  // The size of the document being read: a heap block is at least this.
+  void expect(std::size_t text_size) noexcept { block_size_ = text_size; }
+
+  static constexpr std::size_t kInline = 1024;
+
+ private:
+  struct Block {
+    Block* previous;
+  };
+  alignas(std::max_align_t) std::array<std::byte, kInline> inline_;
+  std::byte* at_ = inline_.data();
+  std::byte* end_ = inline_.data() + kInline;
+  Block* blocks_ = nullptr;
+  std::size_t block_size_ = 0;
+};
+
 // Owns one parse. Every loader call makes its own, so nothing is shared
 // between calls or threads. The parser itself lives inside this object rather
 // than on the heap: one allocation fewer per call.
@@ -202,6 +232,10 @@ class Parser {
   // not JSON (malformed anywhere, even in parts no schema reads).
   [[nodiscard]] bool parse(Source source, Value& root, std::string& cause);
 
+  // Where the lists read from the document live. A later parse with the same
+  // parser goes on using it.
+  [[nodiscard]] ListMemory& lists() noexcept { return lists_; }
+
   // Room for simdjson's dom::parser, checked against it in value.cpp.
   static constexpr std::size_t kStorageSize = 128;
   static constexpr std::size_t kStorageAlignment = 16;
@@ -209,6 +243,7 @@ class Parser {
  private:
   alignas(kStorageAlignment) std::array<std::byte, kStorageSize> storage_;
   Tape tape_;
+  ListMemory lists_;
 };
 
 }  // namespace tavro::registry::json

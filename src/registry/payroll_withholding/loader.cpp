@@ -78,7 +78,7 @@ std::optional<core::TavroError> find_zero_denominator(const schema::Params& p, c
 
 // Lines read by their upper bounds: rising, the last one open.
 template <class Line>
-std::optional<core::TavroError> check_bounds(const std::vector<Line>& lines, std::string_view name,
+std::optional<core::TavroError> check_bounds(const json::List<Line>& lines, std::string_view name,
                                              const TableFaults& faults) {
   if (lines.empty()) {
     return faults.at(fmt::format("electronic_rule.{}", name), "表に行がありません");
@@ -96,7 +96,7 @@ std::optional<core::TavroError> check_bounds(const std::vector<Line>& lines, std
 }
 
 // Amounts from which each rate applies: from 0, rising, one per rate.
-std::optional<core::TavroError> check_column(const std::vector<std::uint64_t>& from, std::size_t rates,
+std::optional<core::TavroError> check_column(const json::List<std::uint64_t>& from, std::size_t rates,
                                              std::string_view where, const TableFaults& faults) {
   if (from.size() != rates) {
     return faults.at(where, fmt::format("率の数 {} と下限の数 {} が合いません", rates, from.size()));
@@ -126,7 +126,7 @@ std::optional<core::TavroError> check_tables(const schema::Params& p, const Tabl
                        "行は前の行の未満の金額から始まり、その行の未満の金額は以上の金額を超えます");
     }
   }
-  const std::uint64_t end = m.rows.back()[1];
+  const std::uint64_t end = m.rows[m.rows.size() - 1][1];
   const auto check_bands = [&](const auto& bands, std::string_view name) -> std::optional<core::TavroError> {
     if (bands.empty()) {
       return faults.at(fmt::format("monthly_table.{}", name), "月額表の帯がありません");

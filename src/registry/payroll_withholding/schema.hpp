@@ -56,17 +56,17 @@ struct OtsuBand {
 struct MonthlyTable {
   std::uint64_t ko_zero_below = 0;
   Fraction otsu_below_rate;
-  std::vector<MonthlyRow> rows;
-  std::vector<KoBand> ko_bands;
-  std::vector<OtsuBand> otsu_bands;
+  json::List<MonthlyRow> rows;
+  json::List<KoBand> ko_bands;
+  json::List<OtsuBand> otsu_bands;
   std::uint64_t dependent_deduction_per_person = 0;
 };
 
 struct BonusTable {
-  std::vector<Fraction> rates;
-  std::array<std::vector<std::uint64_t>, 8> ko_from;
-  std::vector<Fraction> otsu_rates;
-  std::vector<std::uint64_t> otsu_from;
+  json::List<Fraction> rates;
+  std::array<json::List<std::uint64_t>, 8> ko_from;
+  json::List<Fraction> otsu_rates;
+  json::List<std::uint64_t> otsu_from;
 };
 
 struct EmploymentIncomeDeductionLine {
@@ -88,10 +88,10 @@ struct TaxBracket {
 };
 
 struct ElectronicRule {
-  std::vector<EmploymentIncomeDeductionLine> employment_income_deduction;
+  json::List<EmploymentIncomeDeductionLine> employment_income_deduction;
   std::uint64_t dependent_deduction = 0;
-  std::vector<BasicDeductionLine> basic_deduction;
-  std::vector<TaxBracket> tax_brackets;
+  json::List<BasicDeductionLine> basic_deduction;
+  json::List<TaxBracket> tax_brackets;
 };
 
 struct Params {

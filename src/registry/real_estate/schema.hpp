@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
-#include <vector>
 
 #include "registry/json/schema.hpp"
 #include "registry/schema_common.hpp"
@@ -27,7 +26,7 @@ struct LowCostSpecialParam {
 };
 
 struct ParamsEntry {
-  std::vector<TierParam> tiers;
+  json::List<TierParam> tiers;
   std::optional<LowCostSpecialParam> low_cost_special;  // absent where the period has none
 };
 

@@ -39,7 +39,7 @@ std::optional<std::string> copy(const std::optional<std::string_view>& text) {
   return std::string(*text);
 }
 
-std::vector<core::StampTaxBracket> copy_brackets(const std::vector<StampTaxBracketEntry>& entries) {
+std::vector<core::StampTaxBracket> copy_brackets(const json::List<StampTaxBracketEntry>& entries) {
   std::vector<core::StampTaxBracket> brackets;
   brackets.reserve(entries.size());
   for (const StampTaxBracketEntry& entry : entries) {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
-#include <vector>
 
 #include "registry/json/schema.hpp"
 #include "registry/schema_common.hpp"
@@ -31,10 +30,10 @@ struct StampTaxSpecialRuleEntry {
   std::uint16_t priority = 0;
   std::optional<std::string_view> effective_from;
   std::optional<std::string_view> effective_until;
-  std::vector<std::string_view> required_flags;  // flag keys, converted by the loader
+  json::List<std::string_view> required_flags;  // flag keys, converted by the loader
   std::optional<std::uint64_t> tax_amount;
   std::optional<std::string_view> rule_label;
-  std::vector<StampTaxBracketEntry> brackets;
+  json::List<StampTaxBracketEntry> brackets;
   std::optional<std::uint64_t> no_amount_tax_amount;
   std::optional<std::string_view> no_amount_rule_label;
 };
@@ -46,10 +45,10 @@ struct StampTaxDocumentParamsEntry {
   std::string_view amount_usage;  // converted by the loader
   std::string_view base_rule_label;
   std::optional<std::uint64_t> base_tax_amount;
-  std::vector<StampTaxBracketEntry> brackets;
+  json::List<StampTaxBracketEntry> brackets;
   std::optional<std::uint64_t> no_amount_tax_amount;
   std::optional<std::string_view> no_amount_rule_label;
-  std::vector<StampTaxSpecialRuleEntry> special_rules;
+  json::List<StampTaxSpecialRuleEntry> special_rules;
 };
 
 struct StampTaxParamsEntry {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
-#include <vector>
 
 #include "registry/json/schema.hpp"
 #include "registry/schema_common.hpp"
@@ -35,7 +34,7 @@ struct CategoryEntry {
 };
 
 struct ParamsEntry {
-  std::vector<CategoryEntry> categories;
+  json::List<CategoryEntry> categories;
 };
 
 struct HistoryEntry : PeriodDates {

@@ -51,7 +51,7 @@ core::YearEndAdjustmentParams convert_params(const schema::YearEndAdjustmentPara
     result.spouse_special.rows.push_back(core::SpouseSpecialRow{
         .spouse_income_from = row.spouse_income_from,
         .spouse_income_to_inclusive = row.spouse_income_to_inclusive,
-        .deduction_amounts = row.deduction_amounts,
+        .deduction_amounts = {row.deduction_amounts.begin(), row.deduction_amounts.end()},
     });
   }
 

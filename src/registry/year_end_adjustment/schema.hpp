@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
-#include <vector>
 
 #include "registry/income_tax_deduction/schema.hpp"
 #include "registry/json/schema.hpp"
@@ -29,7 +28,7 @@ struct EmploymentIncomeBandEntry {
 };
 
 struct EmploymentIncomeEntry {
-  std::vector<EmploymentIncomeBandEntry> bands;
+  json::List<EmploymentIncomeBandEntry> bands;
 };
 
 struct IncomeAdjustmentEntry {
@@ -48,12 +47,12 @@ struct SpouseSpecialRowEntry {
   std::string_view label;
   std::uint64_t spouse_income_from = 0;
   std::uint64_t spouse_income_to_inclusive = 0;
-  std::vector<std::uint64_t> deduction_amounts;  // one per column
+  json::List<std::uint64_t> deduction_amounts;  // one per column
 };
 
 struct SpouseSpecialEntry {
-  std::vector<SpouseSpecialColumnEntry> taxpayer_income_columns;
-  std::vector<SpouseSpecialRowEntry> rows;
+  json::List<SpouseSpecialColumnEntry> taxpayer_income_columns;
+  json::List<SpouseSpecialRowEntry> rows;
 };
 
 struct SpecificRelativeBracketEntry {
@@ -64,7 +63,7 @@ struct SpecificRelativeBracketEntry {
 };
 
 struct SpecificRelativeEntry {
-  std::vector<SpecificRelativeBracketEntry> brackets;
+  json::List<SpecificRelativeBracketEntry> brackets;
 };
 
 struct DisabilityEntry {
@@ -81,12 +80,12 @@ struct LimitedDeductionEntry {
 
 struct EarthquakeInsuranceEntry {
   std::uint64_t earthquake_cap_amount = 0;
-  std::vector<PremiumBracketEntry> old_long_term_brackets;
+  json::List<PremiumBracketEntry> old_long_term_brackets;
   std::uint64_t combined_cap_amount = 0;
 };
 
 struct YoungDependentLifeInsuranceEntry {
-  std::vector<PremiumBracketEntry> new_contract_brackets;
+  json::List<PremiumBracketEntry> new_contract_brackets;
   std::uint64_t new_contract_cap_amount = 0;
   std::uint64_t mixed_contract_cap_amount = 0;
 };
