@@ -38,6 +38,16 @@ struct Lists {
   json::List<json::List<std::uint16_t>> nested;
 };
 
+// Keys of many lengths, as records compare them with the document's.
+struct Keys {
+  std::optional<std::uint64_t> a;
+  std::optional<std::uint64_t> abc;
+  std::optional<std::uint64_t> abcdefgh;
+  std::optional<std::uint64_t> abcdefghi;
+  std::optional<std::uint64_t> abcdefghijklmno;
+  std::optional<std::uint64_t> abcdefghijklmnopq;
+};
+
 struct Doc {
   std::vector<Entry> history;
   std::optional<json::Members<std::uint64_t>> totals;
@@ -60,6 +70,18 @@ struct tavro::registry::json::Fields<Entry> {
       field("name", &Entry::name),
       field("note", &Entry::note),
       field("params", &Entry::params),
+  };
+};
+
+template <>
+struct tavro::registry::json::Fields<Keys> {
+  static constexpr auto list = std::tuple{
+      field("a", &Keys::a),
+      field("abc", &Keys::abc),
+      field("abcdefgh", &Keys::abcdefgh),
+      field("abcdefghi", &Keys::abcdefghi),
+      field("abcdefghijklmno", &Keys::abcdefghijklmno),
+      field("abcdefghijklmnopq", &Keys::abcdefghijklmnopq),
   };
 };
 
@@ -380,6 +402,33 @@ TEST_F(JsonReader, ManyLongListsKeepEveryValue) {
     ASSERT_EQ(doc->nested[i].size(), i % 7) << i;
     for (std::size_t j = 0; j < i % 7; ++j) {
       EXPECT_EQ(doc->nested[i][j], i + j);
+    }
+  }
+}
+
+// A key is taken only when every byte is the field's: a key one byte off,
+// wherever that byte is, is a key the schema does not name.
+TEST_F(JsonReader, AKeyOneByteOffIsNotTheField) {
+  const std::string_view keys[] = {
+      "a", "abc", "abcdefgh", "abcdefghi", "abcdefghijklmno", "abcdefghijklmnopq"};
+  for (std::size_t k = 0; k < std::size(keys); ++k) {
+    for (std::size_t at = 0; at < keys[k].size(); ++at) {
+      std::string off(keys[k]);
+      off[at] = 'X';
+      std::string text = "{";
+      for (std::size_t i = 0; i < std::size(keys); ++i) {
+        text +=
+            (i == 0 ? "\"" : ",\"") + (i == k ? off : std::string(keys[i])) + "\":" + std::to_string(i + 1);
+      }
+      text += "}";
+      json::Parser parser;
+      const auto doc = json::read_document<Keys>(parser, json::Source{text, false}, "test/doc.json");
+      ASSERT_TRUE(doc) << text;
+      const std::optional<std::uint64_t> read[] = {
+          doc->a, doc->abc, doc->abcdefgh, doc->abcdefghi, doc->abcdefghijklmno, doc->abcdefghijklmnopq};
+      for (std::size_t i = 0; i < std::size(keys); ++i) {
+        EXPECT_EQ(read[i], i == k ? std::nullopt : std::optional<std::uint64_t>(i + 1)) << text;
+      }
     }
   }
 }

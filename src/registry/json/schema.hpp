@@ -230,6 +230,40 @@ struct IsScalar<std::optional<T>> : IsScalar<T> {};
 
 enum class InOrder : std::uint8_t { Read, Failed, Elsewhere };
 
+// The first N bytes of `a` and `b` are the same. With N and `b` constants,
+// as a record's keys are, this is a few loads and compares, where memcmp
+// would be a call for all but the shortest keys.
+template <class Word>
+[[gnu::always_inline]] inline bool same_word(const char* a, const char* b) noexcept {
+  Word x = 0;
+  Word y = 0;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  return x == y;
+}
+
+template <std::size_t N, std::size_t... Chunk>
+[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b,
+                                              std::index_sequence<Chunk...> /*unused*/) noexcept {
+  constexpr std::size_t tail = N / 8 * 8;
+  bool same = (same_word<std::uint64_t>(a + Chunk * 8, b + Chunk * 8) && ...);
+  if constexpr (N % 8 >= 4) {
+    same = same && same_word<std::uint32_t>(a + tail, b + tail);
+  }
+  if constexpr (N % 4 >= 2) {
+    same = same && same_word<std::uint16_t>(a + tail + N % 8 / 4 * 4, b + tail + N % 8 / 4 * 4);
+  }
+  if constexpr (N % 2 == 1) {
+    same = same && a[N - 1] == b[N - 1];
+  }
+  return same;
+}
+
+template <std::size_t N>
+[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b) noexcept {
+  return same_bytes<N>(a, b, std::make_index_sequence<N / 8>());
+}
+
 // The way every document is written: a record's members in the order its
 // schema lists its keys, optional ones perhaps left out. Each field in turn
 // takes the member at the cursor when the key is its own. This reads exactly
@@ -252,7 +286,7 @@ InOrder read_in_order(MemberCursor& member, [[maybe_unused]] T& out, [[maybe_unu
     constexpr auto& f = std::get<Index>(Fields<T>::list);
     constexpr std::string_view expected = f.key;
     const std::string_view key = member.key();
-    if (key.size() != expected.size() || std::memcmp(key.data(), expected.data(), expected.size()) != 0) {
+    if (key.size() != expected.size() || !same_bytes<expected.size()>(key.data(), expected.data())) {
       return true;  // not here: maybe absent, the next field may take it
     }
     auto& target = out.*(f.member);
