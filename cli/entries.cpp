@@ -12,8 +12,9 @@ namespace {
 
 // One line per entry, in the order of `tavro --help`.
 constexpr const Entry* kEntries[] = {
-    &kConsumptionTaxEntry, &kWithholdingTaxEntry,   &kIncomeTaxEntry,           &kBrokerageFeeEntry,
-    &kStampTaxEntry,       &kIncomeDeductionsEntry, &kIncomeTaxAssessmentEntry, &kYearEndAdjustmentEntry,
+    &kConsumptionTaxEntry,    &kWithholdingTaxEntry,   &kIncomeTaxEntry,           &kBrokerageFeeEntry,
+    &kStampTaxEntry,          &kIncomeDeductionsEntry, &kIncomeTaxAssessmentEntry, &kYearEndAdjustmentEntry,
+    &kSalaryWithholdingEntry, &kBonusWithholdingEntry,
 };
 
 // The length of `text` without a UTF-8 sequence cut at its end.

@@ -17,5 +17,7 @@ extern const Entry kStampTaxEntry;
 extern const Entry kIncomeDeductionsEntry;
 extern const Entry kIncomeTaxAssessmentEntry;
 extern const Entry kYearEndAdjustmentEntry;
+extern const Entry kSalaryWithholdingEntry;
+extern const Entry kBonusWithholdingEntry;
 
 }  // namespace tavro::cli
