@@ -427,6 +427,66 @@ Flat library_year_end_adjustment() {
   return e.flat;
 }
 
+// The payroll entries' records, field by field.
+Flat library_salary_withholding(const TavroSalaryWithholdingInput& input) {
+  TavroSalaryWithholdingResult r{};
+  char error[kBuffer];
+  EXPECT_EQ(tavro_calc_salary_withholding(&input, &r, error, kBuffer), 0) << error;
+  return Expect{}("tax_amount", r.tax_amount)("column", r.column)("method", r.method)(
+             "taxable_pay_amount", r.taxable_pay_amount)("dependents_count", r.dependents_count)(
+             "row_label", r.row_label)("table_tax_amount", r.table_tax_amount)(
+             "table_deduction_amount", r.table_deduction_amount)("employment_income_deduction_amount",
+                                                                 r.employment_income_deduction_amount)(
+             "basic_deduction_amount", r.basic_deduction_amount)("dependents_deduction_amount",
+                                                                 r.dependents_deduction_amount)(
+             "taxable_income_amount", r.taxable_income_amount)("rate_numer", r.rate_numer)(
+             "rate_denom", r.rate_denom)("rate_deduction_amount", r.rate_deduction_amount)(
+             "rate_label", r.rate_label)("period_label", r.period_label)
+      .flat;
+}
+
+TavroSalaryWithholdingInput salary(std::uint32_t method, std::uint64_t pay, std::uint32_t dependents) {
+  TavroSalaryWithholdingInput in{};
+  in.year = 2027;
+  in.month = 1;
+  in.day = 25;
+  in.column = TAVRO_PAYROLL_COLUMN_KO;
+  in.method = method;
+  in.taxable_pay_amount = pay;
+  in.dependents_count = dependents;
+  return in;
+}
+
+Flat library_bonus_withholding(const TavroBonusWithholdingInput& input) {
+  TavroBonusWithholdingResult r{};
+  char error[kBuffer];
+  EXPECT_EQ(tavro_calc_bonus_withholding(&input, &r, error, kBuffer), 0) << error;
+  return Expect{}("tax_amount", r.tax_amount)("applied_rate_numer", r.applied_rate_numer)(
+             "applied_rate_denom", r.applied_rate_denom)("used_monthly_table", r.used_monthly_table)(
+             "column", r.column)("bonus_amount", r.bonus_amount)("previous_month_taxable_pay_amount",
+                                                                 r.previous_month_taxable_pay_amount)(
+             "dependents_count", r.dependents_count)("rate_label", r.rate_label)("divisor", r.divisor)(
+             "bonus_share_amount", r.bonus_share_amount)("monthly_table_amount", r.monthly_table_amount)(
+             "monthly_tax_amount", r.monthly_tax_amount)("previous_month_tax_amount",
+                                                         r.previous_month_tax_amount)(
+             "monthly_row_label", r.monthly_row_label)("period_label", r.period_label)
+      .flat;
+}
+
+TavroBonusWithholdingInput bonus(std::uint16_t year, std::uint64_t amount, std::uint64_t previous,
+                                 std::uint32_t dependents, std::int32_t over_six_months) {
+  TavroBonusWithholdingInput in{};
+  in.year = year;
+  in.month = 7;
+  in.day = 10;
+  in.column = TAVRO_PAYROLL_COLUMN_KO;
+  in.bonus_amount = amount;
+  in.previous_month_taxable_pay_amount = previous;
+  in.dependents_count = dependents;
+  in.bonus_period_over_six_months = over_six_months;
+  return in;
+}
+
 std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -480,6 +540,34 @@ std::vector<EntryCase> entry_cases() {
        library_income_tax_assessment},
       {"year_end_adjustment", concat({"year-end-adjustment"}, kEmployeeArguments),
        R"({"entry": "year_end_adjustment", )" + kEmployeeJson + "}", library_year_end_adjustment},
+      // 甲欄 and the monthly table by default on the command line, given
+      // outright in the request.
+      {"salary_withholding_table",
+       {"salary-withholding", "--date", "2027-01-25", "--taxable-pay-amount", "775200", "--dependents-count",
+        "3"},
+       R"({"entry": "salary_withholding", "date": "2027-01-25", "column": 1, "method": 1, )"
+       R"("taxable_pay_amount": 775200, "dependents_count": 3})",
+       [] { return library_salary_withholding(salary(TAVRO_PAYROLL_METHOD_TABLE, 775200, 3)); }},
+      {"salary_withholding_electronic",
+       {"salary-withholding", "--date", "2027-01-25", "--column", "1", "--method", "2",
+        "--taxable-pay-amount", "775200", "--dependents-count", "3"},
+       R"({"entry": "salary_withholding", "date": "2027-01-25", "method": 2, "taxable_pay_amount": 775200, )"
+       R"("dependents_count": 3})",
+       [] { return library_salary_withholding(salary(TAVRO_PAYROLL_METHOD_ELECTRONIC, 775200, 3)); }},
+      {"bonus_withholding_rate_table",
+       {"bonus-withholding", "--date", "2026-07-10", "--bonus-amount", "468407",
+        "--previous-month-taxable-pay-amount", "196616", "--dependents-count", "2"},
+       R"({"entry": "bonus_withholding", "date": "2026-07-10", "bonus_amount": 468407, )"
+       R"("previous_month_taxable_pay_amount": 196616, "dependents_count": 2})",
+       [] { return library_bonus_withholding(bonus(2026, 468407, 196616, 2, 0)); }},
+      // No pay last month: the monthly table on a twelfth of the bonus.
+      {"bonus_withholding_monthly_table",
+       {"bonus-withholding", "--date", "2025-07-10", "--column", "1", "--bonus-amount", "769300",
+        "--previous-month-taxable-pay-amount", "0", "--dependents-count", "1",
+        "--bonus-period-over-six-months"},
+       R"({"entry": "bonus_withholding", "date": "2025-07-10", "column": 1, "bonus_amount": 769300, )"
+       R"("previous_month_taxable_pay_amount": 0, "dependents_count": 1, "bonus_period_over_six_months": true})",
+       [] { return library_bonus_withholding(bonus(2025, 769300, 0, 1, 1)); }},
   };
 }
 
@@ -540,6 +628,39 @@ TEST(CliTest, HumanOutputAlignsLabelsAndGroupsYen) {
             "  区分                      対象額    税率       税額\n"
             "  1000000円以下の部分  1,000,000円  10.21%  102,100円\n"
             "  1000000円超の部分    1,000,000円  20.42%  204,200円\n");
+  // The payroll entries show people the steps of the way taken (the JSON
+  // holds every field): the monthly table's row here, the rule's steps or
+  // the bonus's monthly-table route below.
+  const Ran salary = tavro({"salary-withholding", "--date", "2026-07-10", "--taxable-pay-amount", "356600",
+                            "--dependents-count", "2"});
+  EXPECT_EQ(salary.status, 0);
+  EXPECT_EQ(salary.out,
+            "給与の源泉徴収税額（2026-07-10）\n"
+            "  源泉徴収税額                        7,020円\n"
+            "  欄                                甲欄\n"
+            "  計算方法                          月額表\n"
+            "  社会保険料等控除後の給与等の金額  356,600円\n"
+            "  扶養親族等の数                            2\n"
+            "  月額表の区分                      356,000円以上359,000円未満\n"
+            "  月額表の税額                        7,020円\n"
+            "  扶養親族等による控除額                  0円\n"
+            "  税額表                            令和8年分\n");
+  const Ran electronic = tavro({"salary-withholding", "--date", "2027-01-25", "--method", "2",
+                                "--taxable-pay-amount", "775200", "--dependents-count", "3"});
+  EXPECT_EQ(electronic.status, 0);
+  EXPECT_NE(electronic.out.find("  税率                                 20.42%\n"), std::string::npos)
+      << electronic.out;
+  EXPECT_NE(electronic.out.find(
+                "  税額の算式                        275,000円超579,166円以下: B×20.42%−36,374円\n"),
+            std::string::npos);
+  EXPECT_EQ(electronic.out.find("月額表の"), std::string::npos);
+  const Ran bonus = tavro({"bonus-withholding", "--date", "2025-07-10", "--bonus-amount", "1668062",
+                           "--previous-month-taxable-pay-amount", "166531", "--dependents-count", "1",
+                           "--bonus-period-over-six-months"});
+  EXPECT_EQ(bonus.status, 0);
+  EXPECT_NE(bonus.out.find("  賞与の金額の12分の1                       139,005円\n"), std::string::npos)
+      << bonus.out;
+  EXPECT_EQ(bonus.out.find("乗ずべき率"), std::string::npos);
   // A calculation for a whole year is headed by its year.
   const Ran adjustment = tavro({"year-end-adjustment", "--year", "2026", "--salary-amount", "5000000"});
   EXPECT_EQ(adjustment.status, 0);
@@ -605,6 +726,36 @@ TEST(CliTest, RefusalsExitWithOneAndTheLibrarysMessage) {
            return tavro_calc_year_end_adjustment(&input, &r, e, kBuffer);
          });
        }},
+      {{"salary-withholding", "--date", "2026-07-10", "--column", "2", "--method", "2",
+        "--taxable-pay-amount", "300000"},
+       [&] {
+         return message_of([](char* e) {
+           TavroSalaryWithholdingInput input{};
+           input.year = 2026;
+           input.month = 7;
+           input.day = 10;
+           input.column = TAVRO_PAYROLL_COLUMN_OTSU;
+           input.method = TAVRO_PAYROLL_METHOD_ELECTRONIC;
+           input.taxable_pay_amount = 300000;
+           TavroSalaryWithholdingResult r{};
+           return tavro_calc_salary_withholding(&input, &r, e, kBuffer);
+         });
+       }},
+      // An explicit 0 is not the default column: the library names it.
+      {{"bonus-withholding", "--date", "2026-07-10", "--column", "0", "--bonus-amount", "1",
+        "--previous-month-taxable-pay-amount", "1"},
+       [&] {
+         return message_of([](char* e) {
+           TavroBonusWithholdingInput input{};
+           input.year = 2026;
+           input.month = 7;
+           input.day = 10;
+           input.bonus_amount = 1;
+           input.previous_month_taxable_pay_amount = 1;
+           TavroBonusWithholdingResult r{};
+           return tavro_calc_bonus_withholding(&input, &r, e, kBuffer);
+         });
+       }},
   };
   for (const Case& c : cases) {
     const Ran run = tavro(c.args);
@@ -659,6 +810,17 @@ TEST(CliTest, UsageErrorsExitWithTwoBeforeAnyCall) {
       {{"year-end-adjustment", "--year", "2026", "--salary-amount", "1", "--specific-relative-income-amounts",
         "700000,-1"},
        "found \"700000,-1\""},
+      {{"salary-withholding", "--date", "2026-07-10"}, "missing --taxable-pay-amount"},
+      {{"salary-withholding", "--date", "2026-07-10", "--taxable-pay-amount", "300000", "--method", "2a"},
+       "--method: expected a code from 0 to 4294967295, found \"2a\""},
+      {{"salary-withholding", "--date", "2026-07-10", "--taxable-pay-amount", "300000", "--dependents-count",
+        "-1"},
+       "--dependents-count: expected a whole number from 0 to 4294967295, found \"-1\""},
+      {{"bonus-withholding", "--date", "2026-07-10", "--bonus-amount", "500000"},
+       "missing --previous-month-taxable-pay-amount"},
+      {{"bonus-withholding", "--date", "2026-07-10", "--bonus-amount", "5",
+        "--previous-month-taxable-pay-amount", "0", "--bonus-period-over-six-months=1"},
+       "--bonus-period-over-six-months takes no value"},
       {{"frobnicate"}, "unknown command \"frobnicate\""},
       {{"batch", "--threads", "0"}, "--threads: expected a number of threads from 1 to 256, found \"0\""},
       {{"batch", "--threads", "2", "--threads", "3"}, "--threads is given twice"},
@@ -720,6 +882,11 @@ TEST(CliTest, BatchAnswersMalformedLinesInTheMiddleAndGoesOn) {
        "specific_relative_income_amounts: expected an array of"},
       {R"({"entry": "year_end_adjustment", "year": 2026, "salary_amount": 1, "has_spouse": false, "spouse_disability": 1})",
        "spouse_disability is given, but has_spouse is false"},
+      {R"({"entry": "salary_withholding", "date": "2026-07-10", "column": "甲", "taxable_pay_amount": 1})",
+       "column: expected a code from 0 to 4294967295, found a string"},
+      {R"({"entry": "bonus_withholding", "date": "2026-07-10", "bonus_amount": 1, )"
+       R"("previous_month_taxable_pay_amount": 0, "bonus_period_over_six_months": 1})",
+       "bonus_period_over_six_months: expected true or false, found an integer"},
       {"[1, 2]", "a request is a JSON object, found an array"},
       {R"({"entry": "consumption_tax", "amount": 1, "date": "2024-04-01"} {})", "not JSON"},
       {std::string(R"({"entry": "consumption_tax", "amount": 1, "date": ")") + "\xff" + R"("})", "not JSON"},
@@ -856,7 +1023,7 @@ TEST(CliTest, BatchAnswersAnOverlongLineAndReadsOn) {
 TEST(CliTest, HelpForEveryCommandAndTheVersions) {
   for (const char* command :
        {"consumption-tax", "withholding-tax", "income-tax", "brokerage-fee", "stamp-tax", "income-deductions",
-        "income-tax-assessment", "year-end-adjustment", "batch"}) {
+        "income-tax-assessment", "year-end-adjustment", "salary-withholding", "bonus-withholding", "batch"}) {
     const Ran run = tavro({command, "--help"});
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.out.rfind(std::string("tavro ") + command + ": ", 0), 0u) << run.out;
