@@ -34,7 +34,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/error.hpp"
@@ -85,17 +87,24 @@ struct LoadRules {
 
 namespace detail {
 
+// The non-template steps, compiled once rather than in every loader.
+
+// The period's start, then its end, read as dates in the fixed form of a
+// LegalDate's text: an InvalidDateFormat for the first that is none.
+[[nodiscard]] core::Result<void> check_date_texts(std::string_view domain, const PeriodDates& period);
+
+// The first period in document order that covers the date's text. None is a
+// DateOutOfRange naming that text, or, where the loader answers for such a
+// date, absent.
+[[nodiscard]] core::Result<std::optional<std::size_t>> select_period_in_force(
+    std::span<const PeriodDates* const> periods, core::LegalDate date, Uncovered uncovered);
+
 template <class Loading>
 [[nodiscard]] core::Result<void> sweep(const typename Loading::Schema& document, const Loading& loading) {
   for (std::size_t i = 0; i < document.history.size(); ++i) {
     if constexpr (Loading::rules.date_texts == DateTexts::ReadInSweep) {
-      const PeriodDates& period = document.history[i];
-      if (!core::read_date_text(period.effective_from, core::DateTextForm::Fixed)) {
-        return core::fail(invalid_date_format(document.domain, period.effective_from));
-      }
-      if (period.effective_until &&
-          !core::read_date_text(*period.effective_until, core::DateTextForm::Fixed)) {
-        return core::fail(invalid_date_format(document.domain, *period.effective_until));
+      if (auto readable = check_date_texts(document.domain, document.history[i]); !readable) {
+        return readable;
       }
     }
     if (auto path = loading.zero_denominator(document, i)) {
@@ -144,16 +153,16 @@ template <class Loading>
     }
   }
 
-  const DateText date_text(date);
-  const auto selected = select_period(periods.view(), date_text.view());
+  auto selected = detail::select_period_in_force(periods.view(), date, rules.uncovered);
   if (!selected) {
-    if constexpr (rules.uncovered == Uncovered::LoaderAnswers) {
+    return core::fail(std::move(selected));
+  }
+  if constexpr (rules.uncovered == Uncovered::LoaderAnswers) {
+    if (!*selected) {
       return loading.uncovered();
-    } else {
-      return core::fail(date_out_of_range(date_text.view()));
     }
   }
-  return loading.convert(schema.history[*selected]);
+  return loading.convert(schema.history[**selected]);
 }
 
 // The same with a parser of its own.
