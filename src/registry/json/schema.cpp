@@ -51,15 +51,25 @@ std::string_view describe(Value value) {
     case Kind::Bool:
       return "a boolean";
     case Kind::Null:
+      return "null";
+    case Kind::Unknown:
       break;
   }
-  return "null";
+  return "a value of unknown type";
 }
 
 // "in history[2]" or, at the top, "in the document".
 std::string where(const Path& path) { return path.is_root() ? std::string("the document") : path.render(); }
 
 }  // namespace
+
+std::string unknown_tape_word(const Tape& tape) {
+  const std::size_t at = tape.unknown_word.value_or(0);
+  return fmt::format(
+      "the JSON parser's tape holds a value of unknown type 0x{:02x} at word {}; this build "
+      "reads the tape of simdjson 3.0",
+      tape.words[at] >> tape::kTypeShift, at);
+}
 
 std::string Path::render() const {
   std::string out;
@@ -68,6 +78,10 @@ std::string Path::render() const {
 }
 
 bool Reader::type_mismatch(const Path& path, std::string_view expected, Value found) {
+  if (found.kind() == Kind::Unknown) {
+    // Not a value at all: the read of the document fails on the tape itself.
+    found.mark_unknown();
+  }
   cause_ = fmt::format("{}: expected {}, found {}", where(path), expected, describe(found));
   return false;
 }

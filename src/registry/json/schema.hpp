@@ -119,6 +119,9 @@ struct Path {
   [[nodiscard]] std::string render() const;
 };
 
+// The cause of a read that met a tape word of unknown type (Tape::unknown_word).
+[[nodiscard]] std::string unknown_tape_word(const Tape& tape);
+
 // The first failure of a read, and the memory the lists are read into.
 class Reader {
  public:

@@ -6,18 +6,42 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace tavro::registry::json {
 
 namespace dom = simdjson::dom;
 
-// The first tape word describes the whole tape; the document's root value
-// follows it.
-constexpr std::size_t kRootIndex = 1;
-
-// Value reads the tape the way this major version lays it out; the layout is
-// the parser's own business and may change with its next major version.
-static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3, "Value follows simdjson 3's tape layout");
+// Value (value.hpp) reads the parser's tape itself, so each fact of the tape
+// it relies on is checked here, where the parser's own definitions are in
+// sight. The layout is the parser's business and may change with any new
+// version, not only a major one. On an upgrade, re-read the parser's tape
+// description (doc/tape.md, internal::tape_ref) for what these checks cannot
+// see: the element count at bit 32 of an array's or object's start word and
+// the index past its end in the low 32 bits, a number's value in the word
+// after it, a string's 4-byte length before its bytes in the string buffer,
+// the root at word 1. Then run the differential test and fuzz target
+// (ValueAgainstDom in the registry tests, fuzz_json_value), which compare
+// every read of Value with the parser's own DOM accessors.
+static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3 && simdjson::SIMDJSON_VERSION_MINOR == 0,
+              "Value follows simdjson 3.0's tape layout: re-check it (above) before moving on");
+using simdjson::internal::tape_type;
+static_assert(static_cast<char>(tape_type::ROOT) == tape::kRoot);
+static_assert(static_cast<char>(tape_type::START_OBJECT) == tape::kStartObject);
+static_assert(static_cast<char>(tape_type::END_OBJECT) == tape::kEndObject);
+static_assert(static_cast<char>(tape_type::START_ARRAY) == tape::kStartArray);
+static_assert(static_cast<char>(tape_type::END_ARRAY) == tape::kEndArray);
+static_assert(static_cast<char>(tape_type::STRING) == tape::kString);
+static_assert(static_cast<char>(tape_type::INT64) == tape::kSigned);
+static_assert(static_cast<char>(tape_type::UINT64) == tape::kUnsigned);
+static_assert(static_cast<char>(tape_type::DOUBLE) == tape::kDouble);
+static_assert(static_cast<char>(tape_type::TRUE_VALUE) == tape::kTrue);
+static_assert(static_cast<char>(tape_type::FALSE_VALUE) == tape::kFalse);
+static_assert(static_cast<char>(tape_type::NULL_VALUE) == tape::kNull);
+static_assert(simdjson::internal::JSON_VALUE_MASK == tape::kPayloadMask);
+static_assert(simdjson::internal::JSON_COUNT_MASK == tape::kCountMask);
+static_assert(std::is_same_v<decltype(dom::document::tape)::element_type, std::uint64_t>);
+static_assert(std::is_same_v<decltype(dom::document::string_buf)::element_type, std::uint8_t>);
 static_assert(sizeof(dom::parser) <= Parser::kStorageSize);
 static_assert(alignof(dom::parser) <= Parser::kStorageAlignment);
 
@@ -55,8 +79,8 @@ bool Parser::parse(Source source, Value& root, std::string& cause) {
     cause = simdjson::error_message(parsed.error());
     return false;
   }
-  tape_ = Tape{parser.doc.tape.get(), parser.doc.string_buf.get()};
-  root = Value(&tape_, kRootIndex);
+  tape_ = Tape{parser.doc.tape.get(), parser.doc.string_buf.get(), std::nullopt};
+  root = Value(&tape_, tape::kRootIndex);
   // A document's records take less memory than its text.
   lists_.expect(source.text.size());
   return true;

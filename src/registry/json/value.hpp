@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,57 +23,102 @@ enum class Kind : std::uint8_t {
   Floating,  // a number written with a fraction or an exponent
   Bool,
   Null,
+  // A tape word of a type this reader does not know (a parser version whose
+  // tape it does not follow). It matches no kind a schema asks for, and the
+  // read of the document fails on it (json/document.hpp): it is never taken
+  // for a value, least of all for a null.
+  Unknown,
 };
+
+// simdjson 3's tape as Value reads it. value.cpp checks each of these against
+// the parser's own definitions; see there for what to re-check on a new
+// version of the parser.
+namespace tape {
+inline constexpr char kRoot = 'r';
+inline constexpr char kStartObject = '{';
+inline constexpr char kEndObject = '}';
+inline constexpr char kStartArray = '[';
+inline constexpr char kEndArray = ']';
+inline constexpr char kString = '"';
+inline constexpr char kSigned = 'l';
+inline constexpr char kUnsigned = 'u';
+inline constexpr char kDouble = 'd';
+inline constexpr char kTrue = 't';
+inline constexpr char kFalse = 'f';
+inline constexpr char kNull = 'n';
+// A word's type is its top byte, its payload the 56 bits below.
+inline constexpr unsigned kTypeShift = 56;
+inline constexpr std::uint64_t kPayloadMask = 0x00FF'FFFF'FFFF'FFFF;
+// An array's or object's element count, saturated at kCountMask, sits at
+// bit 32 of its start word.
+inline constexpr unsigned kCountShift = 32;
+inline constexpr std::uint64_t kCountMask = 0xFFFFFF;
+// Word 0 describes the whole tape; the document's root value follows it.
+inline constexpr std::size_t kRootIndex = 1;
+}  // namespace tape
 
 // Where a parse left its document: the parser's tape of 64-bit words and its
 // buffer of unescaped strings. Both belong to the Parser.
 struct Tape {
   const std::uint64_t* words = nullptr;
   const std::uint8_t* strings = nullptr;
+  // The first word met whose type this reader does not know; once set, the
+  // read of the document fails, naming it.
+  std::optional<std::size_t> unknown_word;
 };
 
 // One value inside a parsed document; valid while its Parser lives.
 //
 // Every loader call parses its document afresh, so reading it is on the path
 // of every call: the accessors read the parser's tape directly and inline
-// (value.cpp pins the parser's major version, whose tape layout this follows).
-// A tape word holds the value's type in its top byte and a 56-bit payload:
-// an array or object start holds its element count (saturated at 0xFFFFFF)
+// (value.cpp pins the parser's version and layout, which this follows). A
+// tape word holds the value's type in its top byte and a 56-bit payload: an
+// array or object start holds its element count (saturated at 0xFFFFFF)
 // above the index just past its end; a string holds the offset of its length
 // (4 bytes) and text in the string buffer; a number's value is the next word.
+// A word of any other type is of kind Unknown; a walk that meets one records
+// it in the tape (Tape::unknown_word) and stops, as does a read that finds
+// one where it expected a value.
 // The accessors are forced inline: they run for every value a loader reads,
 // and left to itself the compiler keeps some of them out of line.
 class Value {
  public:
   Value() = default;
+  // The value at word `index` of `tape` (tape::kRootIndex for the root).
+  Value(Tape* tape, std::size_t index) noexcept : tape_(tape), index_(index) {}
 
   [[nodiscard, gnu::always_inline]] Kind kind() const noexcept {
     switch (type()) {
-      case '{':
+      case tape::kStartObject:
         return Kind::Object;
-      case '[':
+      case tape::kStartArray:
         return Kind::Array;
-      case '"':
+      case tape::kString:
         return Kind::String;
-      case 'u':
+      case tape::kUnsigned:
         return Kind::Unsigned;
-      case 'l':
+      case tape::kSigned:
         return static_cast<std::int64_t>(next_word()) < 0 ? Kind::Negative : Kind::Unsigned;
-      case 'd':
+      case tape::kDouble:
         return Kind::Floating;
-      case 't':
-      case 'f':
+      case tape::kTrue:
+      case tape::kFalse:
         return Kind::Bool;
-      default:
+      case tape::kNull:
         return Kind::Null;
+      default:
+        return Kind::Unknown;
     }
   }
   // kind() == Kind::String and the like, asked of the tape word directly.
-  [[nodiscard, gnu::always_inline]] bool is_object() const noexcept { return type() == '{'; }
-  [[nodiscard, gnu::always_inline]] bool is_string() const noexcept { return type() == '"'; }
-  [[nodiscard, gnu::always_inline]] bool is_bool() const noexcept { return type() == 't' || type() == 'f'; }
+  [[nodiscard, gnu::always_inline]] bool is_object() const noexcept { return type() == tape::kStartObject; }
+  [[nodiscard, gnu::always_inline]] bool is_string() const noexcept { return type() == tape::kString; }
+  [[nodiscard, gnu::always_inline]] bool is_bool() const noexcept {
+    return type() == tape::kTrue || type() == tape::kFalse;
+  }
   [[nodiscard, gnu::always_inline]] bool is_unsigned() const noexcept {
-    return type() == 'u' || (type() == 'l' && static_cast<std::int64_t>(next_word()) >= 0);
+    return type() == tape::kUnsigned ||
+           (type() == tape::kSigned && static_cast<std::int64_t>(next_word()) >= 0);
   }
   [[nodiscard, gnu::always_inline]] bool is_null() const noexcept { return kind() == Kind::Null; }
   // Each accessor requires the matching kind.
@@ -84,51 +130,61 @@ class Value {
   }
   // A non-negative signed integer reads as the same unsigned one.
   [[nodiscard, gnu::always_inline]] std::uint64_t unsigned_integer() const noexcept { return next_word(); }
-  [[nodiscard, gnu::always_inline]] bool boolean() const noexcept { return type() == 't'; }
+  [[nodiscard, gnu::always_inline]] bool boolean() const noexcept { return type() == tape::kTrue; }
   // Elements of an array or members of an object.
   [[nodiscard]] std::size_t size() const noexcept {
-    constexpr std::uint64_t kSaturated = 0xFFFFFF;
-    const std::uint64_t count = word() >> 32 & kSaturated;
-    if (count != kSaturated) {
+    const std::uint64_t count = word() >> tape::kCountShift & tape::kCountMask;
+    if (count != tape::kCountMask) {
       return count;
     }
     // The tape stops counting here; count by walking.
     std::size_t counted = 0;
-    for (std::size_t at = index_ + 1; at < end(); at = after(type() == '{' ? at + 1 : at)) {
+    const bool object = type() == tape::kStartObject;
+    for (std::size_t at = index_ + 1; at < end(); at = after(object ? at + 1 : at)) {
       ++counted;
     }
     return counted;
   }
   // Visit in document order until the callback answers false; answers false
-  // when a callback did. Duplicate member keys are all visited.
+  // when a callback did, or when a word of unknown type cut the walk short.
+  // Duplicate member keys are all visited.
   template <class Visit>
   bool for_each_element(Visit&& visit) const {
-    for (std::size_t at = index_ + 1; at < end(); at = after(at)) {
+    const std::size_t stop = end();
+    std::size_t at = index_ + 1;
+    for (; at < stop; at = after(at)) {
       if (!visit(Value(tape_, at))) {
         return false;
       }
     }
-    return true;
+    return at == stop;
   }
   template <class Visit>
   bool for_each_member(Visit&& visit) const {
-    for (std::size_t at = index_ + 1; at < end(); at = after(at + 1)) {
+    const std::size_t stop = end();
+    std::size_t at = index_ + 1;
+    for (; at < stop; at = after(at + 1)) {
       if (!visit(Value(tape_, at).string(), Value(tape_, at + 1))) {
         return false;
       }
     }
-    return true;
+    return at == stop;
   }
 
+  [[nodiscard]] const Tape& tape() const noexcept { return *tape_; }
+  // Records this value, of kind Unknown, as the tape's first unknown word
+  // (unless one was met before), so that the read of the document fails.
+  void mark_unknown() const noexcept { record_unknown(index_); }
+
  private:
-  friend class Parser;
   friend class MemberCursor;
-  Value(const Tape* tape, std::size_t index) noexcept : tape_(tape), index_(index) {}
 
   [[nodiscard, gnu::always_inline]] std::uint64_t word() const noexcept { return tape_->words[index_]; }
-  [[nodiscard, gnu::always_inline]] char type() const noexcept { return static_cast<char>(word() >> 56); }
+  [[nodiscard, gnu::always_inline]] char type() const noexcept {
+    return static_cast<char>(word() >> tape::kTypeShift);
+  }
   [[nodiscard, gnu::always_inline]] std::size_t payload() const noexcept {
-    return static_cast<std::size_t>(word() & 0x00FF'FFFF'FFFF'FFFF);
+    return static_cast<std::size_t>(word() & tape::kPayloadMask);
   }
   [[nodiscard, gnu::always_inline]] std::uint64_t next_word() const noexcept {
     return tape_->words[index_ + 1];
@@ -137,23 +193,35 @@ class Value {
   [[nodiscard, gnu::always_inline]] std::size_t end() const noexcept {
     return static_cast<std::uint32_t>(word()) - std::size_t{1};
   }
-  // The index of the value after the one at `at`.
+  // The index of the value after the one at `at`; past every index when that
+  // value's type is unknown, whose length cannot be told.
   [[nodiscard, gnu::always_inline]] std::size_t after(std::size_t at) const noexcept {
     const std::uint64_t w = tape_->words[at];
-    switch (static_cast<char>(w >> 56)) {
-      case '[':
-      case '{':
+    switch (static_cast<char>(w >> tape::kTypeShift)) {
+      case tape::kStartArray:
+      case tape::kStartObject:
         return static_cast<std::uint32_t>(w);
-      case 'u':
-      case 'l':
-      case 'd':
+      case tape::kSigned:
+      case tape::kUnsigned:
+      case tape::kDouble:
         return at + 2;
-      default:
+      case tape::kString:
+      case tape::kTrue:
+      case tape::kFalse:
+      case tape::kNull:
         return at + 1;
+      default:
+        record_unknown(at);
+        return static_cast<std::size_t>(-1);
+    }
+  }
+  void record_unknown(std::size_t at) const noexcept {
+    if (!tape_->unknown_word) {
+      tape_->unknown_word = at;
     }
   }
 
-  const Tape* tape_ = nullptr;
+  Tape* tape_ = nullptr;
   std::size_t index_ = 0;
 };
 
@@ -175,7 +243,7 @@ class MemberCursor {
   [[gnu::always_inline]] void advance() noexcept { at_ = Value(tape_, at_).after(at_ + 1); }
 
  private:
-  const Tape* tape_;
+  Tape* tape_;
   std::size_t at_;
   std::size_t stop_;
 };
