@@ -63,7 +63,8 @@ typedef struct TavroConsumptionTaxResult {
   uint32_t is_reduced_rate; /* 1 when the reduced rate was applied, else 0 */
 } TavroConsumptionTaxResult;
 
-/* The version of the C interface: always 4 for this library. Cannot fail. */
+/* The version of the C interface the loaded library was built with: its
+ * header's TAVRO_C_FFI_VERSION. Cannot fail. */
 TAVRO_API uint32_t tavro_c_ffi_version(void);
 
 /*
@@ -360,6 +361,59 @@ TAVRO_API int32_t tavro_calc_brokerage_fee(uint64_t price, uint16_t year, uint8_
 
 /* ---- Stamp tax (印紙税) ---- */
 
+/* Kinds of taxable document of 印紙税法 別表第一: the `document_code` of
+ * tavro_calc_stamp_tax. */
+/* clang-format off */
+#define TAVRO_STAMP_ARTICLE1_REAL_ESTATE_TRANSFER 1          /* 第1号文書1 不動産の譲渡に関する契約書 */
+#define TAVRO_STAMP_ARTICLE1_OTHER_TRANSFER 2                /* 第1号文書1 不動産以外の譲渡契約書 */
+#define TAVRO_STAMP_ARTICLE1_LAND_LEASE_OR_SURFACE_RIGHT 3   /* 第1号文書2 地上権又は土地賃借権の設定又は譲渡 */
+#define TAVRO_STAMP_ARTICLE1_CONSUMPTION_LOAN 4              /* 第1号文書3 消費貸借に関する契約書 */
+#define TAVRO_STAMP_ARTICLE1_TRANSPORTATION 5                /* 第1号文書4 運送に関する契約書 */
+#define TAVRO_STAMP_ARTICLE2_CONSTRUCTION_WORK 6             /* 第2号文書 建設工事の請負に関する契約書 */
+#define TAVRO_STAMP_ARTICLE2_GENERAL_CONTRACT 7              /* 第2号文書 一般の請負に関する契約書 */
+#define TAVRO_STAMP_ARTICLE3_BILL_AMOUNT_TABLE 8             /* 第3号文書 約束手形・為替手形 */
+#define TAVRO_STAMP_ARTICLE3_BILL_SPECIAL_FLAT_200 9         /* 第3号文書 一覧払等の手形 */
+#define TAVRO_STAMP_ARTICLE4_SECURITY_CERTIFICATE 10         /* 第4号文書 株券・出資証券等 */
+#define TAVRO_STAMP_ARTICLE5_MERGER_OR_SPLIT 11              /* 第5号文書 合併契約書等 */
+#define TAVRO_STAMP_ARTICLE6_ARTICLES_OF_INCORPORATION 12    /* 第6号文書 定款 */
+#define TAVRO_STAMP_ARTICLE7_CONTINUING_TRANSACTION_BASIC 13 /* 第7号文書 継続的取引の基本となる契約書 */
+#define TAVRO_STAMP_ARTICLE8_DEPOSIT_CERTIFICATE 14          /* 第8号文書 預金証書・貯金証書 */
+#define TAVRO_STAMP_ARTICLE9_TRANSPORT_CERTIFICATE 15        /* 第9号文書 倉荷証券等 */
+#define TAVRO_STAMP_ARTICLE10_INSURANCE_CERTIFICATE 16       /* 第10号文書 保険証券 */
+#define TAVRO_STAMP_ARTICLE11_LETTER_OF_CREDIT 17            /* 第11号文書 信用状 */
+#define TAVRO_STAMP_ARTICLE12_TRUST_CONTRACT 18              /* 第12号文書 信託行為に関する契約書 */
+#define TAVRO_STAMP_ARTICLE13_DEBT_GUARANTEE 19              /* 第13号文書 債務の保証に関する契約書 */
+#define TAVRO_STAMP_ARTICLE14_DEPOSIT_CONTRACT 20            /* 第14号文書 金銭又は有価証券の寄託に関する契約書 */
+#define TAVRO_STAMP_ARTICLE15_ASSIGNMENT_OR_ASSUMPTION 21    /* 第15号文書 債権譲渡又は債務引受けに関する契約書 */
+#define TAVRO_STAMP_ARTICLE16_DIVIDEND_RECEIPT 22            /* 第16号文書 配当金領収証・配当金振込通知書 */
+#define TAVRO_STAMP_ARTICLE17_SALES_RECEIPT 23               /* 第17号文書1 売上代金に係る受取書 */
+#define TAVRO_STAMP_ARTICLE17_OTHER_RECEIPT 24               /* 第17号文書2 売上代金以外の受取書 */
+#define TAVRO_STAMP_ARTICLE18_PASSBOOK 25                    /* 第18号文書 預金通帳等 */
+#define TAVRO_STAMP_ARTICLE19_MISC_PASSBOOK 26               /* 第19号文書 消費貸借通帳等 */
+#define TAVRO_STAMP_ARTICLE20_SEAL_BOOK 27                   /* 第20号文書 判取帳 */
+/* clang-format on */
+
+/* Exemptions a caller asserts in the `flags` of tavro_calc_stamp_tax, one bit
+ * each, each valid only on the kind of document it is listed under. */
+/* on TAVRO_STAMP_ARTICLE3_BILL_AMOUNT_TABLE */
+#define TAVRO_STAMP_FLAG_ARTICLE3_COPY_OR_TRANSCRIPT_EXEMPT 0x001
+/* on TAVRO_STAMP_ARTICLE4_SECURITY_CERTIFICATE */
+#define TAVRO_STAMP_FLAG_ARTICLE4_SPECIFIED_ISSUER_EXEMPT 0x002
+#define TAVRO_STAMP_FLAG_ARTICLE4_RESTRICTED_BENEFICIARY_CERTIFICATE_EXEMPT 0x004
+/* on TAVRO_STAMP_ARTICLE6_ARTICLES_OF_INCORPORATION */
+#define TAVRO_STAMP_FLAG_ARTICLE6_NOTARY_COPY_EXEMPT 0x008
+/* on TAVRO_STAMP_ARTICLE8_DEPOSIT_CERTIFICATE (with a stated amount) */
+#define TAVRO_STAMP_FLAG_ARTICLE8_SMALL_DEPOSIT_EXEMPT 0x010
+/* on TAVRO_STAMP_ARTICLE13_DEBT_GUARANTEE */
+#define TAVRO_STAMP_FLAG_ARTICLE13_IDENTITY_GUARANTEE_EXEMPT 0x020
+/* on TAVRO_STAMP_ARTICLE17_SALES_RECEIPT */
+#define TAVRO_STAMP_FLAG_ARTICLE17_NON_BUSINESS_EXEMPT 0x040
+#define TAVRO_STAMP_FLAG_ARTICLE17_APPENDED_RECEIPT_EXEMPT 0x080
+/* on TAVRO_STAMP_ARTICLE18_PASSBOOK */
+#define TAVRO_STAMP_FLAG_ARTICLE18_SPECIFIED_FINANCIAL_INSTITUTION_EXEMPT 0x100
+#define TAVRO_STAMP_FLAG_ARTICLE18_INCOME_TAX_EXEMPT_PASSBOOK 0x200
+#define TAVRO_STAMP_FLAG_ARTICLE18_TAX_RESERVE_DEPOSIT_PASSBOOK 0x400
+
 /* Result of tavro_calc_stamp_tax. */
 typedef struct TavroStampTaxResult {
   uint64_t tax_amount;                /* the stamp tax, yen */
@@ -369,40 +423,14 @@ typedef struct TavroStampTaxResult {
 
 /*
  * Stamp tax of one taxable document of 印紙税法 別表第一 on the given date
- * (from 2014-04-01). `document_code` is the kind of document, 1 to 27:
- *
- *    1 article1_real_estate_transfer          15 article9_transport_certificate
- *    2 article1_other_transfer                16 article10_insurance_certificate
- *    3 article1_land_lease_or_surface_right   17 article11_letter_of_credit
- *    4 article1_consumption_loan              18 article12_trust_contract
- *    5 article1_transportation                19 article13_debt_guarantee
- *    6 article2_construction_work             20 article14_deposit_contract
- *    7 article2_general_contract              21 article15_assignment_or_assumption
- *    8 article3_bill_amount_table             22 article16_dividend_receipt
- *    9 article3_bill_special_flat_200         23 article17_sales_receipt
- *   10 article4_security_certificate          24 article17_other_receipt
- *   11 article5_merger_or_split               25 article18_passbook
- *   12 article6_articles_of_incorporation     26 article19_misc_passbook
- *   13 article7_continuing_transaction_basic  27 article20_seal_book
- *   14 article8_deposit_certificate
+ * (from 2014-04-01). `document_code` is the kind of document, one of the
+ * TAVRO_STAMP_* codes (1 to 27).
  *
  * `stated_amount` is the amount written on the document (記載金額), read only
  * when `has_stated_amount` is non-zero; 0 with `has_stated_amount` set is a
- * stated amount of 0 yen. Some documents require an amount (10), most fixed
- * ones refuse one. `flags` asserts exemptions, one bit each, every bit valid
- * only on its own document:
- *
- *   0x001 article3_copy_or_transcript_exempt (8)
- *   0x002 article4_specified_issuer_exempt (10)
- *   0x004 article4_restricted_beneficiary_certificate_exempt (10)
- *   0x008 article6_notary_copy_exempt (12)
- *   0x010 article8_small_deposit_exempt (14, needs a stated amount)
- *   0x020 article13_identity_guarantee_exempt (19)
- *   0x040 article17_non_business_exempt (23)
- *   0x080 article17_appended_receipt_exempt (23)
- *   0x100 article18_specified_financial_institution_exempt (25)
- *   0x200 article18_income_tax_exempt_passbook (25)
- *   0x400 article18_tax_reserve_deposit_passbook (25)
+ * stated amount of 0 yen. Some documents require an amount
+ * (TAVRO_STAMP_ARTICLE4_SECURITY_CERTIFICATE), most fixed ones refuse one.
+ * `flags` asserts exemptions: TAVRO_STAMP_FLAG_* bits, or 0 for none.
  *
  * The reduced rates for real-estate transfer (from 100,001 yen) and
  * construction contracts (from 1,000,001 yen) apply until 2027-03-31.

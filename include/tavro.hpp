@@ -334,50 +334,59 @@ struct BrokerageFee {
 
 // The taxable documents of 印紙税法 別表第一, with their codes in tavro.h.
 enum class StampTaxDocument : std::uint32_t {
-  Article1RealEstateTransfer = 1,
-  Article1OtherTransfer = 2,
-  Article1LandLeaseOrSurfaceRight = 3,
-  Article1ConsumptionLoan = 4,
-  Article1Transportation = 5,
-  Article2ConstructionWork = 6,
-  Article2GeneralContract = 7,
-  Article3BillAmountTable = 8,
-  Article3BillSpecialFlat200 = 9,
-  Article4SecurityCertificate = 10,
-  Article5MergerOrSplit = 11,
-  Article6ArticlesOfIncorporation = 12,
-  Article7ContinuingTransactionBasic = 13,
-  Article8DepositCertificate = 14,
-  Article9TransportCertificate = 15,
-  Article10InsuranceCertificate = 16,
-  Article11LetterOfCredit = 17,
-  Article12TrustContract = 18,
-  Article13DebtGuarantee = 19,
-  Article14DepositContract = 20,
-  Article15AssignmentOrAssumption = 21,
-  Article16DividendReceipt = 22,
-  Article17SalesReceipt = 23,
-  Article17OtherReceipt = 24,
-  Article18Passbook = 25,
-  Article19MiscPassbook = 26,
-  Article20SealBook = 27,
+  Article1RealEstateTransfer = TAVRO_STAMP_ARTICLE1_REAL_ESTATE_TRANSFER,
+  Article1OtherTransfer = TAVRO_STAMP_ARTICLE1_OTHER_TRANSFER,
+  Article1LandLeaseOrSurfaceRight = TAVRO_STAMP_ARTICLE1_LAND_LEASE_OR_SURFACE_RIGHT,
+  Article1ConsumptionLoan = TAVRO_STAMP_ARTICLE1_CONSUMPTION_LOAN,
+  Article1Transportation = TAVRO_STAMP_ARTICLE1_TRANSPORTATION,
+  Article2ConstructionWork = TAVRO_STAMP_ARTICLE2_CONSTRUCTION_WORK,
+  Article2GeneralContract = TAVRO_STAMP_ARTICLE2_GENERAL_CONTRACT,
+  Article3BillAmountTable = TAVRO_STAMP_ARTICLE3_BILL_AMOUNT_TABLE,
+  Article3BillSpecialFlat200 = TAVRO_STAMP_ARTICLE3_BILL_SPECIAL_FLAT_200,
+  Article4SecurityCertificate = TAVRO_STAMP_ARTICLE4_SECURITY_CERTIFICATE,
+  Article5MergerOrSplit = TAVRO_STAMP_ARTICLE5_MERGER_OR_SPLIT,
+  Article6ArticlesOfIncorporation = TAVRO_STAMP_ARTICLE6_ARTICLES_OF_INCORPORATION,
+  Article7ContinuingTransactionBasic = TAVRO_STAMP_ARTICLE7_CONTINUING_TRANSACTION_BASIC,
+  Article8DepositCertificate = TAVRO_STAMP_ARTICLE8_DEPOSIT_CERTIFICATE,
+  Article9TransportCertificate = TAVRO_STAMP_ARTICLE9_TRANSPORT_CERTIFICATE,
+  Article10InsuranceCertificate = TAVRO_STAMP_ARTICLE10_INSURANCE_CERTIFICATE,
+  Article11LetterOfCredit = TAVRO_STAMP_ARTICLE11_LETTER_OF_CREDIT,
+  Article12TrustContract = TAVRO_STAMP_ARTICLE12_TRUST_CONTRACT,
+  Article13DebtGuarantee = TAVRO_STAMP_ARTICLE13_DEBT_GUARANTEE,
+  Article14DepositContract = TAVRO_STAMP_ARTICLE14_DEPOSIT_CONTRACT,
+  Article15AssignmentOrAssumption = TAVRO_STAMP_ARTICLE15_ASSIGNMENT_OR_ASSUMPTION,
+  Article16DividendReceipt = TAVRO_STAMP_ARTICLE16_DIVIDEND_RECEIPT,
+  Article17SalesReceipt = TAVRO_STAMP_ARTICLE17_SALES_RECEIPT,
+  Article17OtherReceipt = TAVRO_STAMP_ARTICLE17_OTHER_RECEIPT,
+  Article18Passbook = TAVRO_STAMP_ARTICLE18_PASSBOOK,
+  Article19MiscPassbook = TAVRO_STAMP_ARTICLE19_MISC_PASSBOOK,
+  Article20SealBook = TAVRO_STAMP_ARTICLE20_SEAL_BOOK,
 };
 
 // The exemptions a caller may assert, one bit each; combine them with |.
-// Each is valid only on the document named in its comment.
+// Each is valid only on the document it is listed under.
 enum class StampTaxFlag : std::uint64_t {
-  NoFlags = 0,                                             // not "None", which X11 headers define as a macro
-  Article3CopyOrTranscriptExempt = 0x001,                  // Article3BillAmountTable
-  Article4SpecifiedIssuerExempt = 0x002,                   // Article4SecurityCertificate
-  Article4RestrictedBeneficiaryCertificateExempt = 0x004,  // Article4SecurityCertificate
-  Article6NotaryCopyExempt = 0x008,                        // Article6ArticlesOfIncorporation
-  Article8SmallDepositExempt = 0x010,                      // Article8DepositCertificate, with an amount
-  Article13IdentityGuaranteeExempt = 0x020,                // Article13DebtGuarantee
-  Article17NonBusinessExempt = 0x040,                      // Article17SalesReceipt
-  Article17AppendedReceiptExempt = 0x080,                  // Article17SalesReceipt
-  Article18SpecifiedFinancialInstitutionExempt = 0x100,    // Article18Passbook
-  Article18IncomeTaxExemptPassbook = 0x200,                // Article18Passbook
-  Article18TaxReserveDepositPassbook = 0x400,              // Article18Passbook
+  NoFlags = 0,  // not "None", which X11 headers define as a macro
+  // on Article3BillAmountTable
+  Article3CopyOrTranscriptExempt = TAVRO_STAMP_FLAG_ARTICLE3_COPY_OR_TRANSCRIPT_EXEMPT,
+  // on Article4SecurityCertificate
+  Article4SpecifiedIssuerExempt = TAVRO_STAMP_FLAG_ARTICLE4_SPECIFIED_ISSUER_EXEMPT,
+  Article4RestrictedBeneficiaryCertificateExempt =
+      TAVRO_STAMP_FLAG_ARTICLE4_RESTRICTED_BENEFICIARY_CERTIFICATE_EXEMPT,
+  // on Article6ArticlesOfIncorporation
+  Article6NotaryCopyExempt = TAVRO_STAMP_FLAG_ARTICLE6_NOTARY_COPY_EXEMPT,
+  // on Article8DepositCertificate, with a stated amount
+  Article8SmallDepositExempt = TAVRO_STAMP_FLAG_ARTICLE8_SMALL_DEPOSIT_EXEMPT,
+  // on Article13DebtGuarantee
+  Article13IdentityGuaranteeExempt = TAVRO_STAMP_FLAG_ARTICLE13_IDENTITY_GUARANTEE_EXEMPT,
+  // on Article17SalesReceipt
+  Article17NonBusinessExempt = TAVRO_STAMP_FLAG_ARTICLE17_NON_BUSINESS_EXEMPT,
+  Article17AppendedReceiptExempt = TAVRO_STAMP_FLAG_ARTICLE17_APPENDED_RECEIPT_EXEMPT,
+  // on Article18Passbook
+  Article18SpecifiedFinancialInstitutionExempt =
+      TAVRO_STAMP_FLAG_ARTICLE18_SPECIFIED_FINANCIAL_INSTITUTION_EXEMPT,
+  Article18IncomeTaxExemptPassbook = TAVRO_STAMP_FLAG_ARTICLE18_INCOME_TAX_EXEMPT_PASSBOOK,
+  Article18TaxReserveDepositPassbook = TAVRO_STAMP_FLAG_ARTICLE18_TAX_RESERVE_DEPOSIT_PASSBOOK,
 };
 
 [[nodiscard]] constexpr StampTaxFlag operator|(StampTaxFlag a, StampTaxFlag b) noexcept {

@@ -65,18 +65,20 @@ endif()
 
 # CMake: find_package(tavro) from the moved prefix, tavro::tavro, tavro.hpp.
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/cmake-consumer -G ${GENERATOR}
-    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON)
+    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON
+    -DTAVRO_REQUESTED_VERSION=${SOVERSION})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-consumer)
 run(${WORK_DIR}/cmake-consumer/consumer_cpp)
 message(STATUS "${run_output}")
 # A project written for another interface is refused.
+math(EXPR older_interface "${SOVERSION} - 1")
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/cmake-consumer-3 -G ${GENERATOR}
+  COMMAND ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/cmake-consumer-older -G ${GENERATOR}
           -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON
-          -DTAVRO_REQUESTED_VERSION=3
+          -DTAVRO_REQUESTED_VERSION=${older_interface}
   RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
 if(status EQUAL 0 OR NOT err MATCHES "considered but not accepted")
-  message(FATAL_ERROR "find_package(tavro 3) was not refused by the version file:\n${err}")
+  message(FATAL_ERROR "find_package(tavro ${older_interface}) was not refused by the version file:\n${err}")
 endif()
 
 # pkg-config: only the moved tree's file is visible.

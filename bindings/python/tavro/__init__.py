@@ -89,6 +89,9 @@ class TavroError(Exception):
 
 
 # ---- Codes ----
+# The numbers of the macros of tavro.h (TAVRO_WITHHOLDING_*, TAVRO_STAMP_*,
+# TAVRO_STAMP_FLAG_*, TAVRO_DEDUCTION_*), each member named as its macro
+# without the prefix; a test holds them to the header.
 
 
 class WithholdingCategory(enum.IntEnum):
@@ -134,7 +137,7 @@ class StampTaxDocument(enum.IntEnum):
 
 class StampTaxFlag(enum.IntFlag):
     """Exemptions a caller asserts, combined with |; each is valid only on the
-    document its name begins with."""
+    one document tavro.h lists it under."""
 
     ARTICLE3_COPY_OR_TRANSCRIPT_EXEMPT = 0x001
     ARTICLE4_SPECIFIED_ISSUER_EXEMPT = 0x002

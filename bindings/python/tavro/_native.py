@@ -14,10 +14,11 @@ import os
 import sys
 import sysconfig
 
-#: The interface version this binding was written for (TAVRO_C_FFI_VERSION).
+#: The interface version this binding was written for (TAVRO_C_FFI_VERSION;
+#: a test holds it to tavro.h).
 INTERFACE_VERSION = 4
 #: The library's file name as the dynamic loader finds it.
-SONAME = "libtavro.so.4"
+SONAME = f"libtavro.so.{INTERFACE_VERSION}"
 #: The environment variable naming the library file to load instead.
 LIBRARY_VARIABLE = "TAVRO_LIBRARY"
 
