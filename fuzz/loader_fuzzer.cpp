@@ -1,7 +1,7 @@
 // Feeds arbitrary documents to one loader's text twin (chosen at build time by
-// TAVRO_FUZZ_LOADER). Whatever the text, the loader answers parameters or a
-// registry or input error whose message is a single line; it never crashes,
-// hangs, leaks or reaches undefined behaviour (the sanitizers watch).
+// TAVRO_FUZZ_LOADER, the name of its document in the list of law documents). Whatever the text, the loader
+// answers parameters or a registry or input error whose message is a single line; it never crashes, hangs,
+// leaks or reaches undefined behaviour (the sanitizers watch).
 //
 // Each input is loaded at two dates: one its built-in document covers, and
 // one picked by the input's size from a list that walks the periods of every
@@ -30,17 +30,6 @@ namespace {
 using tavro::core::LegalDate;
 namespace registry = tavro::registry;
 
-// A date the loader's built-in document covers: every document but the
-// year-end adjustment's covers 2024-07-01. The payroll input stands in for the
-// table document of 2026, which only a date of 2026 reaches.
-#if TAVRO_FUZZ_LOADER == 6
-constexpr LegalDate kCovered{2026, 12, 31};
-#elif TAVRO_FUZZ_LOADER == 7
-constexpr LegalDate kCovered{2026, 7, 1};
-#else
-constexpr LegalDate kCovered{2024, 7, 1};
-#endif
-
 constexpr LegalDate kDates[] = {
     {1970, 11, 30}, {1970, 12, 1}, {1988, 12, 31}, {1989, 1, 1},  {1989, 3, 31},  {1989, 4, 1},
     {1997, 4, 1},   {1999, 1, 1},  {2012, 12, 31}, {2013, 1, 1},  {2014, 3, 31},  {2014, 4, 1},
@@ -62,36 +51,46 @@ void check(const tavro::core::Result<Params>& loaded) {
   tavro::fuzz::require_message(error.render());
 }
 
+// The loader named by TAVRO_FUZZ_LOADER, the name of its document's text
+// (load_<name>_params), and its text twin (load_<name>_params_from_text).
+#define TAVRO_LOADER(name) TAVRO_LOADER_OF(name)
+#define TAVRO_LOADER_OF(name) registry::load_##name##_params
+#define TAVRO_TEXT_TWIN(name) TAVRO_TEXT_TWIN_OF(name)
+#define TAVRO_TEXT_TWIN_OF(name) registry::load_##name##_params_from_text
+
+#ifdef TAVRO_FUZZ_LOADER_IS_payroll_withholding
+// The text stands in for the table document of 2026, which only a date of
+// 2026 reaches; the built-in index chooses the document by date, so other
+// dates load a built-in one.
 void load(std::string_view text, LegalDate date) {
-#if TAVRO_FUZZ_LOADER == 0
-  check(registry::load_consumption_tax_params_from_text(text, date));
-#elif TAVRO_FUZZ_LOADER == 1
-  check(registry::load_withholding_tax_params_from_text(text, date));
-#elif TAVRO_FUZZ_LOADER == 2
-  check(registry::load_income_tax_params_from_text(text, date));
-#elif TAVRO_FUZZ_LOADER == 3
-  check(registry::load_brokerage_fee_params_from_text(text, date));
-#elif TAVRO_FUZZ_LOADER == 4
-  check(registry::load_stamp_tax_params_from_text(text, date));
-#elif TAVRO_FUZZ_LOADER == 5
-  check(registry::load_income_tax_deduction_params_from_text(text, date));
-#elif TAVRO_FUZZ_LOADER == 6
-  check(registry::load_year_end_adjustment_params_from_text(text, date));
-#elif TAVRO_FUZZ_LOADER == 7
-  // The text stands in for the table document of 2026; the built-in index
-  // chooses the document by date, so other dates load a built-in one.
   check(registry::load_payroll_withholding_params_from_text(
       registry::payroll_withholding_document().source.text, "withholding_tax/payroll_2026.json", text, date));
-#else
-#error "TAVRO_FUZZ_LOADER names no loader"
-#endif
 }
+
+LegalDate covered_date() { return {2026, 7, 1}; }
+#else
+void load(std::string_view text, LegalDate date) { check(TAVRO_TEXT_TWIN(TAVRO_FUZZ_LOADER)(text, date)); }
+
+// A date the loader's built-in document covers, asked of the document
+// itself: 2024-07-01 for every document but the year-end adjustment's, which
+// knows the years 2025 and 2026 only.
+LegalDate covered_date() {
+  for (const LegalDate date : {LegalDate{2024, 7, 1}, LegalDate{2026, 12, 31}}) {
+    if (TAVRO_LOADER(TAVRO_FUZZ_LOADER)(date)) {
+      return date;
+    }
+  }
+  tavro::fuzz::require(false, "the built-in document covers none of the dates the fuzzer starts from");
+  return {};
+}
+#endif
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  load(text, kCovered);
+  static const LegalDate covered = covered_date();
+  load(text, covered);
   load(text, kDates[size % std::size(kDates)]);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <simdjson.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,25 +35,6 @@ namespace dom = simdjson::dom;
 namespace registry = tavro::registry;
 namespace data = tavro::registry::data;
 
-struct Document {
-  registry::BuiltinDocument embedded;
-  std::string_view as_written;
-};
-
-const Document kDocuments[] = {
-    {registry::consumption_tax_document(), data::consumption_tax_json},
-    {registry::withholding_tax_document(), data::withholding_tax_json},
-    {registry::income_tax_document(), data::income_tax_json},
-    {registry::brokerage_fee_document(), data::brokerage_fee_json},
-    {registry::stamp_tax_document(), data::stamp_tax_json},
-    {registry::income_tax_deduction_document(), data::income_tax_deduction_json},
-    {registry::year_end_adjustment_document(), data::year_end_adjustment_json},
-    {registry::payroll_withholding_document(), data::payroll_withholding_json},
-    {registry::payroll_table_documents()[0], data::payroll_2020_json},
-    {registry::payroll_table_documents()[1], data::payroll_2026_json},
-    {registry::payroll_table_documents()[2], data::payroll_2027_json},
-};
-
 std::optional<std::string> difference_between(std::string_view a, std::string_view b) {
   dom::parser left;
   dom::parser right;
@@ -66,15 +48,21 @@ std::optional<std::string> difference_between(std::string_view a, std::string_vi
 }
 
 TEST(CompactDocuments, ReadAsTheSameValuesInTheSameOrderAsWritten) {
-  for (const Document& d : kDocuments) {
-    SCOPED_TRACE(d.embedded.path);
-    const std::string_view embedded = d.embedded.source.text;
-    EXPECT_EQ(difference_between(d.as_written, embedded), std::nullopt);
+  // Every document of the one list, embedded and as written, in its order.
+  const auto embedded_documents = registry::builtin_documents();
+  const auto written_documents = registry::builtin_documents_as_written();
+  for (std::size_t i = 0; i < embedded_documents.size(); ++i) {
+    const registry::BuiltinDocument& d = embedded_documents[i];
+    SCOPED_TRACE(d.path);
+    ASSERT_EQ(written_documents[i].path, d.path);
+    const std::string_view embedded = d.source.text;
+    const std::string_view as_written = written_documents[i].source.text;
+    EXPECT_EQ(difference_between(as_written, embedded), std::nullopt);
     // What the build step makes of the source, and smaller than it.
-    const auto compact = compact_json(d.as_written);
+    const auto compact = compact_json(as_written);
     ASSERT_TRUE(compact.has_value()) << compact.error().reason;
     EXPECT_EQ(embedded, *compact);
-    EXPECT_LT(embedded.size(), d.as_written.size());
+    EXPECT_LT(embedded.size(), as_written.size());
   }
 }
 

@@ -110,10 +110,7 @@ TEST(ValueAgainstDom, EveryReadMatchesTheParsersDom) {
 }
 
 TEST(ValueAgainstDom, TheBuiltInDocumentsReadAsTheDomReadsThem) {
-  namespace registry = tavro::registry;
-  for (const auto& document : {registry::consumption_tax_document(), registry::withholding_tax_document(),
-                               registry::income_tax_document(), registry::brokerage_fee_document(),
-                               registry::stamp_tax_document(), registry::income_tax_deduction_document()}) {
+  for (const auto& document : tavro::registry::builtin_documents()) {
     EXPECT_EQ(compare_with_dom(document.source.text), std::nullopt) << document.path;
   }
 }

@@ -1,0 +1,26 @@
+# The law documents built into the library: the one list of them. Each entry
+# is the document's path below this folder (which names it in parse errors)
+# and the name of its text in C++ (registry::data::<name>_json). From this
+# list come the embedded texts and their accessors, <name>_document() in
+# registry/builtin_documents.hpp (generated), and the fuzz target of each
+# loader, fuzz_loader_<name>, which feeds load_<name>_params_from_text and
+# starts from the document.
+set(TAVRO_DOCUMENTS
+  consumption_tax/consumption_tax.json:consumption_tax_json
+  withholding_tax/withholding_tax.json:withholding_tax_json
+  income_tax/income_tax.json:income_tax_json
+  real_estate/brokerage_fee.json:brokerage_fee_json
+  stamp_tax/stamp_tax.json:stamp_tax_json
+  income_tax/deductions.json:income_tax_deduction_json
+  income_tax/year_end_adjustment.json:year_end_adjustment_json
+  withholding_tax/payroll_withholding.json:payroll_withholding_json
+)
+# The payroll tables, one document a period, read only through the payroll
+# index (payroll_withholding.json) that names them: embedded with accessors
+# like the others and listed by payroll_table_documents(), but with no loader
+# or fuzz target of their own (the payroll target feeds one of them).
+set(TAVRO_PAYROLL_TABLE_DOCUMENTS
+  withholding_tax/payroll_2020.json:payroll_2020_json
+  withholding_tax/payroll_2026.json:payroll_2026_json
+  withholding_tax/payroll_2027.json:payroll_2027_json
+)
