@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
+#include "core/escape.hpp"
 
 namespace tavro::core {
 
@@ -79,37 +79,12 @@ std::string render_registry(const RegistryError& error) {
 // NUL that would cut the text short for a C caller); each is written as a
 // JSON string writes it. A text without them is returned unchanged.
 std::string one_line(std::string text) {
-  const auto is_control = [](char c) { return static_cast<unsigned char>(c) < 0x20; };
-  if (std::none_of(text.begin(), text.end(), is_control)) {
+  if (!needs_escaping(text, ControlEscapes::Json)) {
     return text;
   }
   std::string escaped;
   escaped.reserve(text.size() + 16);
-  for (const char c : text) {
-    if (!is_control(c)) {
-      escaped += c;
-      continue;
-    }
-    switch (c) {
-      case '\b':
-        escaped += "\\b";
-        break;
-      case '\t':
-        escaped += "\\t";
-        break;
-      case '\n':
-        escaped += "\\n";
-        break;
-      case '\f':
-        escaped += "\\f";
-        break;
-      case '\r':
-        escaped += "\\r";
-        break;
-      default:
-        escaped += fmt::format("\\u{:04x}", static_cast<unsigned>(static_cast<unsigned char>(c)));
-    }
-  }
+  append_escaped(escaped, text, ControlEscapes::Json);
   return escaped;
 }
 

@@ -2,22 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "core/escape.hpp"
+
 namespace tavro::registry::json {
 
 namespace {
-
-// Keys come from the document, so anything that would break the one-line
-// message is escaped.
-void append_key(std::string& out, std::string_view key) {
-  for (const char c : key) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      fmt::format_to(std::back_inserter(out), "\\u{:04x}", byte);
-    } else {
-      out.push_back(c);
-    }
-  }
-}
 
 void append_path(std::string& out, const Path& path) {
   if (path.is_root()) {
@@ -31,7 +20,9 @@ void append_path(std::string& out, const Path& path) {
   if (!path.parent->is_root()) {
     out.push_back('.');
   }
-  append_key(out, path.key);
+  // Keys come from the document: anything that would break the one-line
+  // message is escaped.
+  core::append_escaped(out, path.key, core::ControlEscapes::Unicode);
 }
 
 std::string_view describe(Value value) {
