@@ -66,6 +66,18 @@ TEST(RateTest, ApplyReportsAnOverflowingProductWithItsStep) {
   EXPECT_EQ(Rate(1, 1).apply(kMax, RoundingStrategy::Floor)->whole, kMax);
 }
 
+// The one application every caller goes through answers its fault as a
+// value, the zero denominator found before any product; the callers above and
+// the deductions word it each their own way.
+TEST(RateTest, ShareOfAnswersItsFaultForTheCallerToWord) {
+  using tavro::core::RateFault;
+  EXPECT_EQ(Rate(10, 100).share_of(12345, RoundingStrategy::HalfUp).value(), 1235U);
+  EXPECT_EQ(Rate(0, 0).share_of(1, RoundingStrategy::Floor).error(), RateFault::ZeroDenominator);
+  EXPECT_EQ(Rate(10, 0).share_of(kMax, RoundingStrategy::Floor).error(), RateFault::ZeroDenominator);
+  EXPECT_EQ(Rate(10, 100).share_of(kMax, RoundingStrategy::Floor).error(), RateFault::Overflow);
+  EXPECT_EQ(Rate(1, 1).share_of(kMax, RoundingStrategy::Ceil).value(), kMax);
+}
+
 // The rate of a calculation: a zero denominator is reported under the
 // calculation's name for the rate, before the product could overflow.
 TEST(RateTest, ApplyInYenNamesAZeroDenominatorAfterTheCalculationsRate) {

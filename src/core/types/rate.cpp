@@ -36,15 +36,26 @@ Result<Amount> IntermediateAmount::finalize(RoundingStrategy rounding) const {
   return *total;
 }
 
-Result<IntermediateAmount> Rate::apply(Amount amount, RoundingStrategy rounding) const {
+std::expected<Amount, RateFault> Rate::share_of(Amount amount, RoundingStrategy rounding) const noexcept {
   if (denom == 0) {
-    return fail(InputError{InputError::ZeroDenominator{}});
+    return std::unexpected(RateFault::ZeroDenominator);
   }
   const auto product = checked_mul(amount, numer);
   if (!product) {
+    return std::unexpected(RateFault::Overflow);
+  }
+  return divide_rounded(*product, denom, rounding);
+}
+
+Result<IntermediateAmount> Rate::apply(Amount amount, RoundingStrategy rounding) const {
+  const auto share = share_of(amount, rounding);
+  if (!share) {
+    if (share.error() == RateFault::ZeroDenominator) {
+      return fail(InputError{InputError::ZeroDenominator{}});
+    }
     return overflow(fmt::format("rate_apply: {} * {}", amount, numer));
   }
-  return IntermediateAmount{divide_rounded(*product, denom, rounding), 0, 1};
+  return IntermediateAmount{*share, 0, 1};
 }
 
 Result<Amount> Rate::apply_in_yen(Amount amount, RoundingStrategy rounding,

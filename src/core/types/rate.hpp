@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <string_view>
 
 #include "core/error.hpp"
@@ -30,13 +31,28 @@ struct IntermediateAmount {
   [[nodiscard]] Result<Amount> finalize(RoundingStrategy rounding) const;
 };
 
+// What can go wrong when a rate is applied. Each caller reports it in the
+// words of its own calculation.
+enum class RateFault : std::uint8_t {
+  ZeroDenominator,
+  Overflow,  // the product amount * numer leaves 64 bits
+};
+
 // An exact fraction, never reduced: 8/100 stays 8/100.
 struct Rate {
   std::uint64_t numer = 0;
   std::uint64_t denom = 1;
 
-  // amount * numer / denom, the product formed exactly and the quotient
-  // rounded once. The result carries no fraction (numer 0, denom 1).
+  // The one application of a rate: amount * numer / denom, the product
+  // formed exactly and the quotient rounded once. A zero denominator is
+  // found before any product is formed.
+  [[nodiscard]] std::expected<Amount, RateFault> share_of(Amount amount,
+                                                          RoundingStrategy rounding) const noexcept;
+
+  // The same as a step of a calculation: a zero denominator is the input
+  // error ZeroDenominator, an overflowing product an Overflow naming it
+  // (rate_apply: {amount} * {numer}). The result carries no fraction (numer
+  // 0, denom 1).
   [[nodiscard]] Result<IntermediateAmount> apply(Amount amount, RoundingStrategy rounding) const;
 
   // The same in whole yen, for a rate a calculation takes from its law data.

@@ -52,14 +52,14 @@ Result<Amount> donation_deduction(const IncomeDeductionContext& context,
 
 Result<Amount> calculate_rate_amount(Amount amount, const Rate& rate, std::string_view step,
                                      RoundingStrategy rounding) {
-  if (rate.denom == 0) {
-    return fail(InputError{InputError::ZeroDenominator{}});
-  }
-  const auto product = checked_mul(amount, rate.numer);
-  if (!product) {
+  const auto share = rate.share_of(amount, rounding);
+  if (!share) {
+    if (share.error() == RateFault::ZeroDenominator) {
+      return fail(InputError{InputError::ZeroDenominator{}});
+    }
     return overflow(std::string(step));
   }
-  return divide_rounded(*product, rate.denom, rounding);
+  return *share;
 }
 
 Result<Amount> calculate_premium_bracket_amount(Amount premium,
