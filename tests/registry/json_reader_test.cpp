@@ -13,30 +13,16 @@
 #include <vector>
 
 #include "core/error.hpp"
+#include "json_test_schema.hpp"
 #include "registry/json/document.hpp"
 #include "registry/json/schema.hpp"
 #include "registry/json/value.hpp"
 
-namespace {
-
 namespace json = tavro::registry::json;
+using json_test::Doc;
+using json_test::Lists;
 
-struct Params {
-  std::uint64_t wide = 0;
-  std::optional<std::uint16_t> narrow;
-};
-
-struct Entry {
-  std::string_view name;
-  std::optional<std::string_view> note;
-  Params params;
-};
-
-// Lists in the parse's memory, as the law documents read theirs.
-struct Lists {
-  json::List<Entry> entries;
-  json::List<json::List<std::uint16_t>> nested;
-};
+namespace {
 
 // Keys of many lengths, as records compare them with the document's.
 struct Keys {
@@ -48,30 +34,7 @@ struct Keys {
   std::optional<std::uint64_t> abcdefghijklmnopq;
 };
 
-struct Doc {
-  std::vector<Entry> history;
-  std::optional<json::Members<std::uint64_t>> totals;
-  std::optional<bool> flag;
-};
-
 }  // namespace
-
-template <>
-struct tavro::registry::json::Fields<Params> {
-  static constexpr auto list = std::tuple{
-      field("wide", &Params::wide),
-      field("narrow", &Params::narrow),
-  };
-};
-
-template <>
-struct tavro::registry::json::Fields<Entry> {
-  static constexpr auto list = std::tuple{
-      field("name", &Entry::name),
-      field("note", &Entry::note),
-      field("params", &Entry::params),
-  };
-};
 
 template <>
 struct tavro::registry::json::Fields<Keys> {
@@ -82,23 +45,6 @@ struct tavro::registry::json::Fields<Keys> {
       field("abcdefghi", &Keys::abcdefghi),
       field("abcdefghijklmno", &Keys::abcdefghijklmno),
       field("abcdefghijklmnopq", &Keys::abcdefghijklmnopq),
-  };
-};
-
-template <>
-struct tavro::registry::json::Fields<Lists> {
-  static constexpr auto list = std::tuple{
-      field("entries", &Lists::entries),
-      field("nested", &Lists::nested),
-  };
-};
-
-template <>
-struct tavro::registry::json::Fields<Doc> {
-  static constexpr auto list = std::tuple{
-      field("history", &Doc::history),
-      field("totals", &Doc::totals),
-      field("flag", &Doc::flag),
   };
 };
 

@@ -13,45 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "json_test_schema.hpp"
 #include "registry/builtin.hpp"
 #include "registry/json/document.hpp"
 #include "registry/json/schema.hpp"
 #include "registry/json/value.hpp"
 #include "value_against_dom.hpp"
 
-namespace {
-
 namespace json = tavro::registry::json;
-
-struct Entry {
-  std::string_view name;
-  std::optional<std::string_view> note;
-  std::uint64_t amount = 0;
-};
-
-struct Doc {
-  json::List<Entry> history;
-  std::optional<json::Members<std::uint64_t>> totals;
-};
-
-}  // namespace
-
-template <>
-struct tavro::registry::json::Fields<Entry> {
-  static constexpr auto list = std::tuple{
-      field("name", &Entry::name),
-      field("note", &Entry::note),
-      field("amount", &Entry::amount),
-  };
-};
-
-template <>
-struct tavro::registry::json::Fields<Doc> {
-  static constexpr auto list = std::tuple{
-      field("history", &Doc::history),
-      field("totals", &Doc::totals),
-  };
-};
+using json_test::Doc;
+using json_test::Lists;
 
 namespace {
 
@@ -152,9 +123,9 @@ class TapeCopy {
   }
 
   // The index of the first word of `type`, or 0 (the root word, never a value).
-  [[nodiscard]] std::size_t first(char type) const {
+  [[nodiscard]] std::size_t first(json::tape::Type type) const {
     for (std::size_t i = json::tape::kRootIndex; i < words_.size(); ++i) {
-      if (static_cast<char>(words_[i] >> json::tape::kTypeShift) == type) {
+      if (json::Value::type_of(words_[i]) == type) {
         return i;
       }
     }
@@ -188,9 +159,10 @@ TEST(ValueAgainstDom, ASaturatedCountIsTakenByWalking) {
   }
 }
 
+template <class T>
 std::string outcome(json::Value root) {
   json::ListMemory lists;
-  const auto read = json::read_value<Doc>(root, lists, "test/doc.json");
+  const auto read = json::read_value<T>(root, lists, "test/doc.json");
   return read ? std::string("(read)") : read.error().render();
 }
 
@@ -199,30 +171,41 @@ TEST(TapeFence, AWordOfUnknownTypeFailsTheReadNamingTheDocument) {
     const char* where;
     std::string_view text;
     std::string unpatched;
+    std::string (*read)(json::Value) = outcome<Doc>;
   };
   const std::string kParseError = "JSONのパースに失敗しました: path=test/doc.json, cause=";
   const Case cases[] = {
       // Read as null, the optional key would be absent. Members in the
       // schema's order are read one by one, the rest by the general loop.
-      {"an optional key", R"({"history":[{"name":"a","note":null,"amount":1}]})", "(read)"},
-      {"an optional key out of order", R"({"history":[{"amount":1,"name":"a","note":null}]})", "(read)"},
-      {"a required key in order", R"({"history":[{"name":"a","amount":null}]})",
-       kParseError + "history[0].amount: expected an integer from 0 to 18446744073709551615, found null"},
-      {"a skipped key before a required one", R"({"history":[{"name":"a","x":null,"amount":1}]})", "(read)"},
+      {"an optional key", R"({"history":[{"name":"a","note":null,"params":{"wide":1}}]})", "(read)"},
+      {"an optional key out of order", R"({"history":[{"params":{"wide":1},"name":"a","note":null}]})",
+       "(read)"},
+      {"an optional number in order", R"({"history":[{"name":"a","params":{"wide":1,"narrow":null}}]})",
+       "(read)"},
+      {"a required number in order", R"({"history":[{"name":"a","params":{"wide":null}}]})",
+       kParseError +
+           "history[0].params.wide: expected an integer from 0 to 18446744073709551615, found null"},
+      {"a skipped key before a required one", R"({"history":[{"name":"a","x":null,"params":{"wide":1}}]})",
+       "(read)"},
       {"a skipped key after every read one", R"({"history":[],"totals":{},"other":null})", "(read)"},
       {"an element of a list", R"({"history":[null]})",
        kParseError + "history[0]: expected an object, found null"},
       {"a member of a map", R"({"history":[],"totals":{"a":1,"b":null,"c":2}})",
        kParseError + "totals.b: expected an integer from 0 to 18446744073709551615, found null"},
+      // Lists in the parse's memory, as the law documents read theirs.
+      {"an optional key in a list's record",
+       R"({"entries":[{"name":"a","note":null,"params":{"wide":1}}],"nested":[]})", "(read)", outcome<Lists>},
+      {"an element of a nested list", R"({"entries":[],"nested":[[1,null]]})",
+       kParseError + "nested[0][1]: expected an integer from 0 to 65535, found null", outcome<Lists>},
   };
   for (const auto& c : cases) {
     TapeCopy tape(c.text);
-    const std::size_t null = tape.first(json::tape::kNull);
+    const std::size_t null = tape.first(json::tape::Type::Null);
     ASSERT_NE(null, 0U) << c.where;
     tape.word(null) = (tape.word(null) & json::tape::kPayloadMask) | std::uint64_t{'?'}
                                                                          << json::tape::kTypeShift;
-    EXPECT_EQ(outcome(tape.parsed_root()), c.unpatched) << c.where;
-    EXPECT_EQ(outcome(tape.root()),
+    EXPECT_EQ(c.read(tape.parsed_root()), c.unpatched) << c.where;
+    EXPECT_EQ(c.read(tape.root()),
               "JSONのパースに失敗しました: path=test/doc.json, cause=the JSON parser's tape holds a value of "
               "unknown type 0x3f at word " +
                   std::to_string(null) + "; this build reads the tape of simdjson 3.0")

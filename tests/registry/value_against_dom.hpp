@@ -22,6 +22,37 @@ namespace dom = simdjson::dom;
 using registry::json::Kind;
 using registry::json::Value;
 
+inline std::optional<std::string> difference(Value ours, dom::element theirs);
+
+// The children of an array or object against the parser's: as many (both
+// counted by walking, since the DOM's own size() saturates as the tape
+// does), then each pair, visited by `walk` in document order, compared by
+// `compare(their_child, our_child...)`, and none left over on either side.
+template <class Range, class Walk, class Compare>
+std::optional<std::string> children_difference(Value ours, const Range& theirs, Walk walk, Compare compare) {
+  std::size_t count = 0;
+  for ([[maybe_unused]] auto&& child : theirs) {
+    ++count;
+  }
+  if (ours.size() != count) {
+    return ": size " + std::to_string(ours.size()) + " against " + std::to_string(count);
+  }
+  auto next = theirs.begin();
+  std::optional<std::string> found;
+  const bool walked = walk([&](auto... our_child) {
+    found = next == theirs.end() ? ": more children than the parser's" : compare(next, our_child...);
+    ++next;
+    return !found;
+  });
+  if (found) {
+    return found;
+  }
+  if (!walked || next != theirs.end()) {
+    return ": fewer children than the parser's";
+  }
+  return std::nullopt;
+}
+
 // The first difference below `ours` and `theirs`, as "path: what", or none.
 // Nothing is allocated unless they differ.
 inline std::optional<std::string> difference(Value ours, dom::element theirs) {
@@ -32,68 +63,32 @@ inline std::optional<std::string> difference(Value ours, dom::element theirs) {
       if (kind != Kind::Array) {
         return differs("an array read as another kind");
       }
-      const dom::array array(theirs);
-      std::size_t count = 0;  // dom::array::size() saturates as the tape does
-      for ([[maybe_unused]] dom::element element : array) {
-        ++count;
-      }
-      if (ours.size() != count) {
-        return differs("size " + std::to_string(ours.size()) + " against " + std::to_string(count));
-      }
-      auto next = array.begin();
       std::size_t i = 0;
-      std::optional<std::string> found;
-      const bool walked = ours.for_each_element([&](Value element) {
-        if (next == array.end()) {
-          found = differs("more elements than the parser's");
-        } else if (auto below = difference(element, *next)) {
-          found = "[" + std::to_string(i) + "]" + *below;
-        }
-        ++next;
-        ++i;
-        return !found;
-      });
-      if (found) {
-        return found;
-      }
-      if (!walked || next != array.end()) {
-        return differs("fewer elements than the parser's");
-      }
-      return std::nullopt;
+      return children_difference(
+          ours, dom::array(theirs), [&](auto visit) { return ours.for_each_element(visit); },
+          [&i](auto next, Value element) -> std::optional<std::string> {
+            const std::size_t at = i++;
+            if (auto below = difference(element, *next)) {
+              return "[" + std::to_string(at) + "]" + *below;
+            }
+            return std::nullopt;
+          });
     }
-    case dom::element_type::OBJECT: {
+    case dom::element_type::OBJECT:
       if (kind != Kind::Object) {
         return differs("an object read as another kind");
       }
-      const dom::object object(theirs);
-      std::size_t count = 0;
-      for ([[maybe_unused]] dom::key_value_pair member : object) {
-        ++count;
-      }
-      if (ours.size() != count) {
-        return differs("size " + std::to_string(ours.size()) + " against " + std::to_string(count));
-      }
-      auto next = object.begin();
-      std::optional<std::string> found;
-      const bool walked = ours.for_each_member([&](std::string_view key, Value member) {
-        if (next == object.end()) {
-          found = differs("more members than the parser's");
-        } else if (key != next.key()) {
-          found = differs("key `" + std::string(key) + "` against `" + std::string(next.key()) + "`");
-        } else if (auto below = difference(member, next.value())) {
-          found = "." + std::string(key) + *below;
-        }
-        ++next;
-        return !found;
-      });
-      if (found) {
-        return found;
-      }
-      if (!walked || next != object.end()) {
-        return differs("fewer members than the parser's");
-      }
-      return std::nullopt;
-    }
+      return children_difference(
+          ours, dom::object(theirs), [&](auto visit) { return ours.for_each_member(visit); },
+          [](auto next, std::string_view key, Value member) -> std::optional<std::string> {
+            if (key != next.key()) {
+              return ": key `" + std::string(key) + "` against `" + std::string(next.key()) + "`";
+            }
+            if (auto below = difference(member, next.value())) {
+              return "." + std::string(key) + *below;
+            }
+            return std::nullopt;
+          });
     case dom::element_type::STRING:
       if (kind != Kind::String) {
         return differs("a string read as another kind");

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 namespace tavro::registry::json {
 
@@ -26,18 +27,21 @@ namespace dom = simdjson::dom;
 static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3 && simdjson::SIMDJSON_VERSION_MINOR == 0,
               "Value follows simdjson 3.0's tape layout: re-check it (above) before moving on");
 using simdjson::internal::tape_type;
-static_assert(static_cast<char>(tape_type::ROOT) == tape::kRoot);
-static_assert(static_cast<char>(tape_type::START_OBJECT) == tape::kStartObject);
-static_assert(static_cast<char>(tape_type::END_OBJECT) == tape::kEndObject);
-static_assert(static_cast<char>(tape_type::START_ARRAY) == tape::kStartArray);
-static_assert(static_cast<char>(tape_type::END_ARRAY) == tape::kEndArray);
-static_assert(static_cast<char>(tape_type::STRING) == tape::kString);
-static_assert(static_cast<char>(tape_type::INT64) == tape::kSigned);
-static_assert(static_cast<char>(tape_type::UINT64) == tape::kUnsigned);
-static_assert(static_cast<char>(tape_type::DOUBLE) == tape::kDouble);
-static_assert(static_cast<char>(tape_type::TRUE_VALUE) == tape::kTrue);
-static_assert(static_cast<char>(tape_type::FALSE_VALUE) == tape::kFalse);
-static_assert(static_cast<char>(tape_type::NULL_VALUE) == tape::kNull);
+constexpr std::pair<tape::Type, tape_type> kTypes[] = {{tape::Type::Root, tape_type::ROOT},
+                                                       {tape::Type::StartObject, tape_type::START_OBJECT},
+                                                       {tape::Type::EndObject, tape_type::END_OBJECT},
+                                                       {tape::Type::StartArray, tape_type::START_ARRAY},
+                                                       {tape::Type::EndArray, tape_type::END_ARRAY},
+                                                       {tape::Type::String, tape_type::STRING},
+                                                       {tape::Type::Signed, tape_type::INT64},
+                                                       {tape::Type::Unsigned, tape_type::UINT64},
+                                                       {tape::Type::Double, tape_type::DOUBLE},
+                                                       {tape::Type::True, tape_type::TRUE_VALUE},
+                                                       {tape::Type::False, tape_type::FALSE_VALUE},
+                                                       {tape::Type::Null, tape_type::NULL_VALUE}};
+static_assert(std::ranges::all_of(kTypes, [](const auto& types) {
+  return static_cast<char>(types.first) == static_cast<char>(types.second);
+}));
 static_assert(simdjson::internal::JSON_VALUE_MASK == tape::kPayloadMask);
 static_assert(simdjson::internal::JSON_COUNT_MASK == tape::kCountMask);
 static_assert(std::is_same_v<decltype(dom::document::tape)::element_type, std::uint64_t>);

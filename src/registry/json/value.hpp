@@ -34,18 +34,21 @@ enum class Kind : std::uint8_t {
 // the parser's own definitions; see there for what to re-check on a new
 // version of the parser.
 namespace tape {
-inline constexpr char kRoot = 'r';
-inline constexpr char kStartObject = '{';
-inline constexpr char kEndObject = '}';
-inline constexpr char kStartArray = '[';
-inline constexpr char kEndArray = ']';
-inline constexpr char kString = '"';
-inline constexpr char kSigned = 'l';
-inline constexpr char kUnsigned = 'u';
-inline constexpr char kDouble = 'd';
-inline constexpr char kTrue = 't';
-inline constexpr char kFalse = 'f';
-inline constexpr char kNull = 'n';
+// The type of a word, its top byte.
+enum class Type : char {
+  Root = 'r',
+  StartObject = '{',
+  EndObject = '}',
+  StartArray = '[',
+  EndArray = ']',
+  String = '"',
+  Signed = 'l',
+  Unsigned = 'u',
+  Double = 'd',
+  True = 't',
+  False = 'f',
+  Null = 'n'
+};
 // A word's type is its top byte, its payload the 56 bits below.
 inline constexpr unsigned kTypeShift = 56;
 inline constexpr std::uint64_t kPayloadMask = 0x00FF'FFFF'FFFF'FFFF;
@@ -89,36 +92,38 @@ class Value {
 
   [[nodiscard, gnu::always_inline]] Kind kind() const noexcept {
     switch (type()) {
-      case tape::kStartObject:
+      case tape::Type::StartObject:
         return Kind::Object;
-      case tape::kStartArray:
+      case tape::Type::StartArray:
         return Kind::Array;
-      case tape::kString:
+      case tape::Type::String:
         return Kind::String;
-      case tape::kUnsigned:
+      case tape::Type::Unsigned:
         return Kind::Unsigned;
-      case tape::kSigned:
+      case tape::Type::Signed:
         return static_cast<std::int64_t>(next_word()) < 0 ? Kind::Negative : Kind::Unsigned;
-      case tape::kDouble:
+      case tape::Type::Double:
         return Kind::Floating;
-      case tape::kTrue:
-      case tape::kFalse:
+      case tape::Type::True:
+      case tape::Type::False:
         return Kind::Bool;
-      case tape::kNull:
+      case tape::Type::Null:
         return Kind::Null;
       default:
         return Kind::Unknown;
     }
   }
   // kind() == Kind::String and the like, asked of the tape word directly.
-  [[nodiscard, gnu::always_inline]] bool is_object() const noexcept { return type() == tape::kStartObject; }
-  [[nodiscard, gnu::always_inline]] bool is_string() const noexcept { return type() == tape::kString; }
+  [[nodiscard, gnu::always_inline]] bool is_object() const noexcept {
+    return type() == tape::Type::StartObject;
+  }
+  [[nodiscard, gnu::always_inline]] bool is_string() const noexcept { return type() == tape::Type::String; }
   [[nodiscard, gnu::always_inline]] bool is_bool() const noexcept {
-    return type() == tape::kTrue || type() == tape::kFalse;
+    return type() == tape::Type::True || type() == tape::Type::False;
   }
   [[nodiscard, gnu::always_inline]] bool is_unsigned() const noexcept {
-    return type() == tape::kUnsigned ||
-           (type() == tape::kSigned && static_cast<std::int64_t>(next_word()) >= 0);
+    return type() == tape::Type::Unsigned ||
+           (type() == tape::Type::Signed && static_cast<std::int64_t>(next_word()) >= 0);
   }
   [[nodiscard, gnu::always_inline]] bool is_null() const noexcept { return kind() == Kind::Null; }
   // Each accessor requires the matching kind.
@@ -130,7 +135,7 @@ class Value {
   }
   // A non-negative signed integer reads as the same unsigned one.
   [[nodiscard, gnu::always_inline]] std::uint64_t unsigned_integer() const noexcept { return next_word(); }
-  [[nodiscard, gnu::always_inline]] bool boolean() const noexcept { return type() == tape::kTrue; }
+  [[nodiscard, gnu::always_inline]] bool boolean() const noexcept { return type() == tape::Type::True; }
   // Elements of an array or members of an object.
   [[nodiscard]] std::size_t size() const noexcept {
     const std::uint64_t count = word() >> tape::kCountShift & tape::kCountMask;
@@ -139,7 +144,7 @@ class Value {
     }
     // The tape stops counting here; count by walking.
     std::size_t counted = 0;
-    const bool object = type() == tape::kStartObject;
+    const bool object = type() == tape::Type::StartObject;
     for (std::size_t at = index_ + 1; at < end(); at = after(object ? at + 1 : at)) {
       ++counted;
     }
@@ -172,6 +177,10 @@ class Value {
   }
 
   [[nodiscard]] const Tape& tape() const noexcept { return *tape_; }
+  // The type of the tape word `w`.
+  [[nodiscard]] static tape::Type type_of(std::uint64_t w) noexcept {
+    return static_cast<tape::Type>(static_cast<char>(w >> tape::kTypeShift));
+  }
   // Records this value, of kind Unknown, as the tape's first unknown word
   // (unless one was met before), so that the read of the document fails.
   void mark_unknown() const noexcept { record_unknown(index_); }
@@ -180,9 +189,7 @@ class Value {
   friend class MemberCursor;
 
   [[nodiscard, gnu::always_inline]] std::uint64_t word() const noexcept { return tape_->words[index_]; }
-  [[nodiscard, gnu::always_inline]] char type() const noexcept {
-    return static_cast<char>(word() >> tape::kTypeShift);
-  }
+  [[nodiscard, gnu::always_inline]] tape::Type type() const noexcept { return type_of(word()); }
   [[nodiscard, gnu::always_inline]] std::size_t payload() const noexcept {
     return static_cast<std::size_t>(word() & tape::kPayloadMask);
   }
@@ -197,18 +204,18 @@ class Value {
   // value's type is unknown, whose length cannot be told.
   [[nodiscard, gnu::always_inline]] std::size_t after(std::size_t at) const noexcept {
     const std::uint64_t w = tape_->words[at];
-    switch (static_cast<char>(w >> tape::kTypeShift)) {
-      case tape::kStartArray:
-      case tape::kStartObject:
+    switch (type_of(w)) {
+      case tape::Type::StartArray:
+      case tape::Type::StartObject:
         return static_cast<std::uint32_t>(w);
-      case tape::kSigned:
-      case tape::kUnsigned:
-      case tape::kDouble:
+      case tape::Type::Signed:
+      case tape::Type::Unsigned:
+      case tape::Type::Double:
         return at + 2;
-      case tape::kString:
-      case tape::kTrue:
-      case tape::kFalse:
-      case tape::kNull:
+      case tape::Type::String:
+      case tape::Type::True:
+      case tape::Type::False:
+      case tape::Type::Null:
         return at + 1;
       default:
         record_unknown(at);
