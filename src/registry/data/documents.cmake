@@ -24,3 +24,14 @@ set(TAVRO_PAYROLL_TABLE_DOCUMENTS
   withholding_tax/payroll_2026.json:payroll_2026_json
   withholding_tax/payroll_2027.json:payroll_2027_json
 )
+
+# The path (below this folder) and the name of the document `entry` of the
+# list names: its text is registry::data::<name>_json.
+function(tavro_law_document entry path_var name_var)
+  string(REPLACE ":" ";" parts "${entry}")
+  list(GET parts 0 path)
+  list(GET parts 1 symbol)
+  string(REGEX REPLACE "_json$" "" name "${symbol}")
+  set(${path_var} "${path}" PARENT_SCOPE)
+  set(${name_var} "${name}" PARENT_SCOPE)
+endfunction()
