@@ -17,6 +17,9 @@ FAMILIES = (
     ("STAMP_", tavro.StampTaxDocument),
     ("WITHHOLDING_", tavro.WithholdingCategory),
     ("DEDUCTION_", tavro.DeductionKind),
+    ("YEAR_END_DEDUCTION_", tavro.YearEndDeductionKind),
+    ("DISABILITY_", tavro.Disability),
+    ("FAMILY_STATUS_", tavro.FamilyStatus),
 )
 
 
