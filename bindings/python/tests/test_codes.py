@@ -20,6 +20,8 @@ FAMILIES = (
     ("YEAR_END_DEDUCTION_", tavro.YearEndDeductionKind),
     ("DISABILITY_", tavro.Disability),
     ("FAMILY_STATUS_", tavro.FamilyStatus),
+    ("PAYROLL_COLUMN_", tavro.PayrollColumn),
+    ("PAYROLL_METHOD_", tavro.PayrollMethod),
 )
 
 
