@@ -323,14 +323,19 @@ TEST_F(JsonReader, MalformedTextIsRejectedEvenWhereNoFieldIsRead) {
 TEST_F(JsonReader, ManyLongListsKeepEveryValue) {
   std::string text = R"({"entries":[)";
   for (int i = 0; i < 600; ++i) {
-    text += (i == 0 ? "" : ",") + std::string(R"({"name":"n)") + std::to_string(i) +
-            R"(","params":{"wide":)" + std::to_string(i * 7) + "}}";
+    text += i == 0 ? "" : ",";
+    text += R"({"name":"n)";
+    text += std::to_string(i);
+    text += R"(","params":{"wide":)";
+    text += std::to_string(i * 7);
+    text += "}}";
   }
   text += R"(],"nested":[)";
   for (int i = 0; i < 300; ++i) {
     text += i == 0 ? "[" : ",[";
     for (int j = 0; j < i % 7; ++j) {
-      text += (j == 0 ? "" : ",") + std::to_string(i + j);
+      text += j == 0 ? "" : ",";
+      text += std::to_string(i + j);
     }
     text += "]";
   }
@@ -340,7 +345,9 @@ TEST_F(JsonReader, ManyLongListsKeepEveryValue) {
   ASSERT_TRUE(doc) << doc.error().render();
   ASSERT_EQ(doc->entries.size(), 600U);
   for (std::size_t i = 0; i < 600; ++i) {
-    EXPECT_EQ(doc->entries[i].name, "n" + std::to_string(i));
+    std::string name = "n";
+    name += std::to_string(i);
+    EXPECT_EQ(doc->entries[i].name, name);
     EXPECT_EQ(doc->entries[i].params.wide, i * 7);
   }
   ASSERT_EQ(doc->nested.size(), 300U);

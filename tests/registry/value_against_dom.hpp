@@ -69,7 +69,11 @@ inline std::optional<std::string> difference(Value ours, dom::element theirs) {
           [&i](auto next, Value element) -> std::optional<std::string> {
             const std::size_t at = i++;
             if (auto below = difference(element, *next)) {
-              return "[" + std::to_string(at) + "]" + *below;
+              std::string path = "[";
+              path += std::to_string(at);
+              path += "]";
+              path += *below;
+              return path;
             }
             return std::nullopt;
           });
