@@ -38,12 +38,14 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/error.hpp"
 #include "core/types/date.hpp"
 #include "registry/builtin.hpp"
 #include "registry/errors.hpp"
 #include "registry/json/document.hpp"
+#include "registry/law_book.hpp"
 #include "registry/period.hpp"
 
 namespace tavro::registry {
@@ -114,6 +116,39 @@ template <class Loading>
   return {};
 }
 
+// Steps 2 to 5: `document` parsed into its schema (borrowing from `parser`)
+// and its periods checked, by `loading`'s rules.
+template <class Loading>
+[[nodiscard]] core::Result<typename Loading::Schema> read_checked(json::Parser& parser,
+                                                                  const BuiltinDocument& document,
+                                                                  const Loading& loading) {
+  constexpr LoadRules rules = Loading::rules;
+  static_assert(rules.date_texts == DateTexts::OnlyCompared || rules.sweep != Sweep::None,
+                "date texts are read in the sweep");
+
+  auto read = json::read_document<typename Loading::Schema>(parser, document.source, document.path);
+  if (!read) {
+    return read;
+  }
+  const auto& schema = *read;
+  const PeriodList periods(schema.history);
+
+  if constexpr (rules.sweep == Sweep::BeforePeriodChecks) {
+    if (auto swept = sweep(schema, loading); !swept) {
+      return core::fail(std::move(swept));
+    }
+  }
+  if (auto checked = check_periods(schema.domain, periods.view(), rules.end_dates); !checked) {
+    return core::fail(std::move(checked));
+  }
+  if constexpr (rules.sweep == Sweep::AfterPeriodChecks) {
+    if (auto swept = sweep(schema, loading); !swept) {
+      return core::fail(std::move(swept));
+    }
+  }
+  return read;
+}
+
 }  // namespace detail
 
 // The parameters in force on `date` from `document`, by `loading`'s rules,
@@ -125,39 +160,21 @@ template <class Loading>
                                                                    const BuiltinDocument& document,
                                                                    const Loading& loading,
                                                                    json::Parser& parser) {
-  constexpr LoadRules rules = Loading::rules;
-  static_assert(rules.date_texts == DateTexts::OnlyCompared || rules.sweep != Sweep::None,
-                "date texts are read in the sweep");
-
   if (auto valid = date.validate(); !valid) {
     return core::fail(std::move(valid));
   }
-  auto read = json::read_document<typename Loading::Schema>(parser, document.source, document.path);
+  auto read = detail::read_checked(parser, document, loading);
   if (!read) {
     return core::fail(std::move(read));
   }
   const auto& schema = *read;
   const PeriodList periods(schema.history);
 
-  if constexpr (rules.sweep == Sweep::BeforePeriodChecks) {
-    if (auto swept = detail::sweep(schema, loading); !swept) {
-      return core::fail(std::move(swept));
-    }
-  }
-  if (auto checked = check_periods(schema.domain, periods.view(), rules.end_dates); !checked) {
-    return core::fail(std::move(checked));
-  }
-  if constexpr (rules.sweep == Sweep::AfterPeriodChecks) {
-    if (auto swept = detail::sweep(schema, loading); !swept) {
-      return core::fail(std::move(swept));
-    }
-  }
-
-  auto selected = detail::select_period_in_force(periods.view(), date, rules.uncovered);
+  auto selected = detail::select_period_in_force(periods.view(), date, Loading::rules.uncovered);
   if (!selected) {
     return core::fail(std::move(selected));
   }
-  if constexpr (rules.uncovered == Uncovered::LoaderAnswers) {
+  if constexpr (Loading::rules.uncovered == Uncovered::LoaderAnswers) {
     if (!*selected) {
       return loading.uncovered();
     }
@@ -172,6 +189,37 @@ template <class Loading>
                                                                    const Loading& loading) {
   json::Parser parser;
   return load_document(date, document, loading, parser);
+}
+
+// Every period of `document` converted, in document order, after the same
+// steps 2 to 5 as load_document: what a law handle holds. The first fault
+// ends it, so a document opens only if no date could meet a fault in it,
+// including the periods a single load would never convert.
+template <class Loading>
+[[nodiscard]] core::Result<LawBook<typename Loading::Params>> load_every_period(
+    const BuiltinDocument& document, const Loading& loading) {
+  using Params = typename Loading::Params;
+  json::Parser parser;
+  auto read = detail::read_checked(parser, document, loading);
+  if (!read) {
+    return core::fail(std::move(read));
+  }
+  const auto& schema = *read;
+  std::vector<Params> params;
+  params.reserve(schema.history.size());
+  for (const auto& period : schema.history) {
+    core::Result<Params> converted = loading.convert(period);
+    if (!converted) {
+      return core::fail(std::move(converted));
+    }
+    params.push_back(std::move(*converted));
+  }
+  std::optional<Params> uncovered;
+  if constexpr (Loading::rules.uncovered == Uncovered::LoaderAnswers) {
+    uncovered = loading.uncovered();
+  }
+  const PeriodList periods(schema.history);
+  return LawBook<Params>(DateIndex::of_periods(periods.view()), std::move(params), std::move(uncovered));
 }
 
 }  // namespace tavro::registry

@@ -69,4 +69,12 @@ core::Result<core::ConsumptionTaxParams> load_consumption_tax_params_reusing(
   return load_document(date, document, ConsumptionTaxLoading{}, parser);
 }
 
+core::Result<LawBook<core::ConsumptionTaxParams>> load_consumption_tax_book() {
+  return load_every_period(consumption_tax_document(), ConsumptionTaxLoading{});
+}
+
+core::Result<LawBook<core::ConsumptionTaxParams>> load_consumption_tax_book_from_text(std::string_view json) {
+  return load_every_period(consumption_tax_document().with_text(json), ConsumptionTaxLoading{});
+}
+
 }  // namespace tavro::registry

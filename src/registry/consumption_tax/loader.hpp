@@ -6,6 +6,7 @@
 #include "core/domains/consumption_tax/params.hpp"
 #include "core/error.hpp"
 #include "core/types/date.hpp"
+#include "registry/law_book.hpp"
 
 namespace tavro::registry {
 
@@ -27,5 +28,13 @@ class Parser;
 // it reuses. `json` in place of the built-in document where given.
 [[nodiscard]] core::Result<core::ConsumptionTaxParams> load_consumption_tax_params_reusing(
     json::Parser& parser, core::LegalDate date, std::optional<std::string_view> json = std::nullopt);
+
+// Every period of the built-in document, checked as a load checks it and
+// converted, for a law handle; the first fault a load could meet ends it.
+[[nodiscard]] core::Result<LawBook<core::ConsumptionTaxParams>> load_consumption_tax_book();
+
+// The same, reading `json` in place of the built-in document.
+[[nodiscard]] core::Result<LawBook<core::ConsumptionTaxParams>> load_consumption_tax_book_from_text(
+    std::string_view json);
 
 }  // namespace tavro::registry

@@ -142,4 +142,13 @@ core::Result<core::IncomeDeductionParams> load_income_tax_deduction_params_from_
   return load_document(date, income_tax_deduction_document().with_text(json), IncomeTaxDeductionLoading{});
 }
 
+core::Result<LawBook<core::IncomeDeductionParams>> load_income_tax_deduction_book() {
+  return load_every_period(income_tax_deduction_document(), IncomeTaxDeductionLoading{});
+}
+
+core::Result<LawBook<core::IncomeDeductionParams>> load_income_tax_deduction_book_from_text(
+    std::string_view json) {
+  return load_every_period(income_tax_deduction_document().with_text(json), IncomeTaxDeductionLoading{});
+}
+
 }  // namespace tavro::registry

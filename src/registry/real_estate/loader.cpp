@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "registry/builtin.hpp"
 #include "registry/consumption_tax/loader.hpp"
@@ -83,6 +86,36 @@ core::Result<core::BrokerageFeeParams> load(core::LegalDate date, const BuiltinD
   return result;
 }
 
+// The brokerage fee periods split where the consumption tax changes: one
+// parameter record for each pair of a fee period and a consumption tax
+// period (or none, for the years before it) that meet on some date.
+core::Result<LawBook<core::BrokerageFeeParams>> join(
+    const BuiltinDocument& document, const LawBook<core::ConsumptionTaxParams>& consumption_tax) {
+  auto fees = load_every_period(document, BrokerageFeeLoading{});
+  if (!fees) {
+    return fees;
+  }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+  std::vector<core::BrokerageFeeParams> params;
+  auto index =
+      DateIndex::join(fees->index(), consumption_tax.index(), [&](std::uint32_t fee, std::uint32_t tax) {
+        if (fee == DateIndex::kNone) {
+          return DateIndex::kNone;  // a DateOutOfRange whatever the consumption tax
+        }
+        const auto pair = std::pair(fee, tax);
+        if (const auto found = std::ranges::find(pairs, pair); found != pairs.end()) {
+          return static_cast<std::uint32_t>(found - pairs.begin());
+        }
+        core::BrokerageFeeParams joined = fees->params()[fee];
+        joined.consumption_tax =
+            tax == DateIndex::kNone ? *consumption_tax.uncovered() : consumption_tax.params()[tax];
+        pairs.push_back(pair);
+        params.push_back(std::move(joined));
+        return static_cast<std::uint32_t>(params.size() - 1);
+      });
+  return LawBook<core::BrokerageFeeParams>(std::move(index), std::move(params));
+}
+
 }  // namespace
 
 core::Result<core::BrokerageFeeParams> load_brokerage_fee_params(core::LegalDate date) {
@@ -92,6 +125,16 @@ core::Result<core::BrokerageFeeParams> load_brokerage_fee_params(core::LegalDate
 core::Result<core::BrokerageFeeParams> load_brokerage_fee_params_from_text(
     std::string_view json, core::LegalDate date, std::optional<std::string_view> consumption_tax_json) {
   return load(date, brokerage_fee_document().with_text(json), consumption_tax_json);
+}
+
+core::Result<LawBook<core::BrokerageFeeParams>> load_brokerage_fee_book(
+    const LawBook<core::ConsumptionTaxParams>& consumption_tax) {
+  return join(brokerage_fee_document(), consumption_tax);
+}
+
+core::Result<LawBook<core::BrokerageFeeParams>> load_brokerage_fee_book_from_text(
+    std::string_view json, const LawBook<core::ConsumptionTaxParams>& consumption_tax) {
+  return join(brokerage_fee_document().with_text(json), consumption_tax);
 }
 
 }  // namespace tavro::registry

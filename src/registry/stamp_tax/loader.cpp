@@ -49,4 +49,12 @@ core::Result<core::StampTaxParams> load_stamp_tax_document_params_from_text(std:
   return load_document(date, stamp_tax_document().with_text(json), StampTaxLoading{code});
 }
 
+core::Result<LawBook<core::StampTaxParams>> load_stamp_tax_book() {
+  return load_every_period(stamp_tax_document(), StampTaxLoading{});
+}
+
+core::Result<LawBook<core::StampTaxParams>> load_stamp_tax_book_from_text(std::string_view json) {
+  return load_every_period(stamp_tax_document().with_text(json), StampTaxLoading{});
+}
+
 }  // namespace tavro::registry

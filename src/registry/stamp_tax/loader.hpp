@@ -7,6 +7,7 @@
 #include "core/domains/stamp_tax/params.hpp"
 #include "core/error.hpp"
 #include "core/types/date.hpp"
+#include "registry/law_book.hpp"
 #include "registry/stamp_tax/schema.hpp"
 
 namespace tavro::registry {
@@ -47,5 +48,13 @@ namespace tavro::registry {
 // A fault of the selected period as the loader reports it: a ParseError of
 // stamp_tax/stamp_tax.json whose cause is the rendered `error`.
 [[nodiscard]] core::TavroError registry_parse_error(const core::InputError& error);
+
+// Every period of the built-in document, checked as a load checks it and
+// converted, for a law handle; the first fault a load could meet ends it.
+[[nodiscard]] core::Result<LawBook<core::StampTaxParams>> load_stamp_tax_book();
+
+// The same, reading `json` in place of the built-in document.
+[[nodiscard]] core::Result<LawBook<core::StampTaxParams>> load_stamp_tax_book_from_text(
+    std::string_view json);
 
 }  // namespace tavro::registry

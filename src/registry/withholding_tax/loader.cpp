@@ -106,4 +106,12 @@ core::Result<core::WithholdingTaxCategory> parse_category_code(std::string_view 
   return *category;
 }
 
+core::Result<LawBook<core::WithholdingTaxParams>> load_withholding_tax_book() {
+  return load_every_period(withholding_tax_document(), WithholdingTaxLoading{});
+}
+
+core::Result<LawBook<core::WithholdingTaxParams>> load_withholding_tax_book_from_text(std::string_view json) {
+  return load_every_period(withholding_tax_document().with_text(json), WithholdingTaxLoading{});
+}
+
 }  // namespace tavro::registry

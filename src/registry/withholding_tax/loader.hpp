@@ -6,6 +6,7 @@
 #include "core/domains/withholding_tax/params.hpp"
 #include "core/error.hpp"
 #include "core/types/date.hpp"
+#include "registry/law_book.hpp"
 
 namespace tavro::registry {
 
@@ -30,5 +31,13 @@ namespace tavro::registry {
 // A category code of the document; an unknown one is a ParseError at the
 // code's path whose cause is the full text of the input error.
 [[nodiscard]] core::Result<core::WithholdingTaxCategory> parse_category_code(std::string_view code);
+
+// Every period of the built-in document, checked as a load checks it and
+// converted, for a law handle; the first fault a load could meet ends it.
+[[nodiscard]] core::Result<LawBook<core::WithholdingTaxParams>> load_withholding_tax_book();
+
+// The same, reading `json` in place of the built-in document.
+[[nodiscard]] core::Result<LawBook<core::WithholdingTaxParams>> load_withholding_tax_book_from_text(
+    std::string_view json);
 
 }  // namespace tavro::registry

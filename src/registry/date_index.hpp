@@ -1,0 +1,104 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "core/types/date.hpp"
+#include "registry/schema_common.hpp"
+
+namespace tavro::registry {
+
+// Which period of a document is in force on a date, decided once for every
+// date instead of on each call. A period covers a date when its start text is
+// at most the date's text and its end text, if any, at least it, byte by
+// byte, and the first period in document order that covers a date is in
+// force (period.hpp's select_period). Texts of one width order as the
+// calendar does, so each period covers one run of days among the years
+// written with four digits (1 to 9999) and one among those written with five
+// (10000 to 65535); the index keeps the runs where the answer stays the same,
+// found by searching for the first day whose text reaches each start and
+// passes each end. A lookup is then a search among a few numbers.
+class DateIndex {
+ public:
+  // No period covers the date.
+  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+  // The index of `periods`, given in document order: a date's slot is the
+  // position of the period select_period picks for its text.
+  [[nodiscard]] static DateIndex of_periods(std::span<const PeriodDates* const> periods);
+
+  // The runs on which both `a` and `b` keep their slots, each given the slot
+  // `pair_slot(slot_a, slot_b)` answers (kNone for none).
+  template <class PairSlot>
+  [[nodiscard]] static DateIndex join(const DateIndex& a, const DateIndex& b, PairSlot&& pair_slot);
+
+  // The slot of a valid date (LegalDate::validate), or kNone.
+  [[nodiscard]] std::uint32_t slot(const core::LegalDate& date) const noexcept { return slot_at(key(date)); }
+
+  // A valid date as a number that orders as the calendar does.
+  [[nodiscard]] static constexpr std::uint32_t key(const core::LegalDate& date) noexcept {
+    return static_cast<std::uint32_t>(date.year) << 9 | static_cast<std::uint32_t>(date.month) << 5 |
+           date.day;
+  }
+
+  // The runs, for tests: each run's first key and its slot, ascending.
+  struct Run {
+    std::uint32_t first_key;
+    std::uint32_t slot;
+    friend bool operator==(const Run&, const Run&) = default;
+  };
+  [[nodiscard]] std::span<const Run> runs() const noexcept { return runs_; }
+
+ private:
+  [[nodiscard]] std::uint32_t slot_at(std::uint32_t key) const noexcept {
+    // The last run starting at or before `key`; the first run starts at 0.
+    std::size_t low = 0;
+    std::size_t high = runs_.size();
+    while (high - low > 1) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (runs_[middle].first_key <= key) {
+        low = middle;
+      } else {
+        high = middle;
+      }
+    }
+    return runs_[low].slot;
+  }
+
+  // Appends a run, merged into the last one when its slot is the same.
+  void append(std::uint32_t first_key, std::uint32_t slot);
+
+  std::vector<Run> runs_;  // never empty: the first run starts at key 0
+};
+
+template <class PairSlot>
+DateIndex DateIndex::join(const DateIndex& a, const DateIndex& b, PairSlot&& pair_slot) {
+  DateIndex joined;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  // Both start at key 0; walk every start of either in ascending order.
+  while (i < a.runs_.size() && j < b.runs_.size()) {
+    const std::uint32_t first = std::max(a.runs_[i].first_key, b.runs_[j].first_key);
+    joined.append(first, pair_slot(a.runs_[i].slot, b.runs_[j].slot));
+    const bool a_next = i + 1 < a.runs_.size();
+    const bool b_next = j + 1 < b.runs_.size();
+    if (!a_next && !b_next) {
+      break;
+    }
+    const std::uint32_t next_a = a_next ? a.runs_[i + 1].first_key : kNone;
+    const std::uint32_t next_b = b_next ? b.runs_[j + 1].first_key : kNone;
+    if (next_a <= next_b) {
+      ++i;
+    }
+    if (next_b <= next_a) {
+      ++j;
+    }
+  }
+  return joined;
+}
+
+}  // namespace tavro::registry

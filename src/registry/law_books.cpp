@@ -1,0 +1,43 @@
+#include "registry/law_books.hpp"
+
+#include <utility>
+
+#include "registry/consumption_tax/loader.hpp"
+#include "registry/income_tax/loader.hpp"
+#include "registry/income_tax_deduction/loader.hpp"
+#include "registry/real_estate/loader.hpp"
+#include "registry/stamp_tax/loader.hpp"
+#include "registry/withholding_tax/loader.hpp"
+
+namespace tavro::registry {
+
+core::Result<LawBooks> open_law_books() {
+  auto consumption_tax = load_consumption_tax_book();
+  if (!consumption_tax) {
+    return core::fail(std::move(consumption_tax));
+  }
+  auto brokerage_fee = load_brokerage_fee_book(*consumption_tax);
+  if (!brokerage_fee) {
+    return core::fail(std::move(brokerage_fee));
+  }
+  auto income_tax = load_income_tax_book();
+  if (!income_tax) {
+    return core::fail(std::move(income_tax));
+  }
+  auto income_tax_deduction = load_income_tax_deduction_book();
+  if (!income_tax_deduction) {
+    return core::fail(std::move(income_tax_deduction));
+  }
+  auto withholding_tax = load_withholding_tax_book();
+  if (!withholding_tax) {
+    return core::fail(std::move(withholding_tax));
+  }
+  auto stamp_tax = load_stamp_tax_book();
+  if (!stamp_tax) {
+    return core::fail(std::move(stamp_tax));
+  }
+  return LawBooks(std::move(*consumption_tax), std::move(*brokerage_fee), std::move(*income_tax),
+                  std::move(*income_tax_deduction), std::move(*withholding_tax), std::move(*stamp_tax));
+}
+
+}  // namespace tavro::registry
