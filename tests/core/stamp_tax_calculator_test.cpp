@@ -466,12 +466,15 @@ TEST(StampTaxCalculatorTest, StandardPolicySelection) {
   }
 }
 
-TEST(StampTaxCalculatorTest, TheResultOwnsItsTexts) {
-  Result<StampTaxResult> result = [] {
-    const StampTaxParams params = sample();
-    return calculate_stamp_tax(context(Code::Article1RealEstateTransfer, 200000), params);
-  }();
-  expect_result(result, {100, "軽減", "reduced"}, "after the parameters are gone");
+// A result copies no text: its labels are the parameters' own, so it must not
+// outlive them (a law handle keeps them for as long as it is open).
+TEST(StampTaxCalculatorTest, TheResultBorrowsItsTextsFromTheParameters) {
+  const StampTaxParams params = sample();
+  const auto result = calculate_stamp_tax(context(Code::Article1RealEstateTransfer, 200000), params);
+  expect_result(result, {100, "軽減", "reduced"}, "borrowed texts");
+  const StampTaxSpecialRule& rule = params.documents.find(Code::Article1RealEstateTransfer)->special_rules[0];
+  EXPECT_EQ(result->rule_label.data(), rule.brackets[0].label.data());
+  EXPECT_EQ(result->applied_special_rule_code->data(), rule.code.data());
 }
 
 }  // namespace

@@ -731,18 +731,15 @@ struct Calculation {
   std::optional<std::string_view> rule;
 };
 
-Result<StampTaxResult> calculate(Code code, std::optional<std::uint64_t> amount, StampTaxFlags flags,
-                                 LegalDate date) {
-  const auto params = load_stamp_tax_params(date);
-  if (!params) {
-    return fail(params.error());
-  }
+// The result's texts borrow from `params`.
+Result<StampTaxResult> calculate(const StampTaxParams& params, Code code, std::optional<std::uint64_t> amount,
+                                 StampTaxFlags flags, LegalDate date) {
   const StampTaxContext context{.document_code = code,
                                 .stated_amount = amount,
                                 .flags = flags,
                                 .date = date,
                                 .policy = std::make_unique<StandardNtaPolicy>()};
-  return calculate_stamp_tax(context, *params);
+  return calculate_stamp_tax(context, params);
 }
 
 TEST(StampTaxBuiltinTest, TaxesOfTheLaw) {
@@ -1051,7 +1048,9 @@ TEST(StampTaxBuiltinTest, TaxesOfTheLaw) {
        std::nullopt},
   };
   for (const auto& c : cases) {
-    const auto result = calculate(c.code, c.amount, c.flags, c.date);
+    const auto params = load_stamp_tax_params(c.date);
+    ASSERT_TRUE(params) << c.name << ": " << params.error().render();
+    const auto result = calculate(*params, c.code, c.amount, c.flags, c.date);
     ASSERT_TRUE(result) << c.name << ": " << result.error().render();
     EXPECT_EQ(result->tax_amount, c.tax) << c.name;
     EXPECT_EQ(result->rule_label, c.label) << c.name;
@@ -1092,8 +1091,10 @@ TEST(StampTaxBuiltinTest, FaultsOfTheCallerAgainstTheLaw) {
        "article5_merger_or_split "
        "には指定できません"},
   };
+  const auto params = load_stamp_tax_params(kToday);
+  ASSERT_TRUE(params);
   for (const auto& c : cases) {
-    const auto result = calculate(c.code, c.amount, c.flags, kToday);
+    const auto result = calculate(*params, c.code, c.amount, c.flags, kToday);
     ASSERT_FALSE(result) << c.message;
     EXPECT_EQ(result.error().render(), c.message);
   }

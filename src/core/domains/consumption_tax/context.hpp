@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "core/flag_set.hpp"
+#include "core/policy_ptr.hpp"
 #include "core/types/amount.hpp"
 #include "core/types/date.hpp"
 
@@ -20,7 +20,7 @@ class ConsumptionTaxPolicy;
 // The caller's facts about one taxable amount.
 struct ConsumptionTaxContext {
   ConsumptionTaxFlags flags;
-  std::unique_ptr<const ConsumptionTaxPolicy> policy;
+  PolicyPtr<ConsumptionTaxPolicy> policy;
   Amount amount = 0;  // before tax
   LegalDate date;
 };

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <memory>
-
 #include "core/domains/income_tax/calculator.hpp"
 #include "core/domains/income_tax/context.hpp"
 #include "core/domains/income_tax/deduction/params.hpp"
 #include "core/domains/income_tax/deduction/types.hpp"
 #include "core/domains/income_tax/params.hpp"
 #include "core/error.hpp"
+#include "core/policy_ptr.hpp"
 
 namespace tavro::core {
 
@@ -16,7 +15,7 @@ class IncomeTaxPolicy;
 struct IncomeTaxAssessmentContext {
   IncomeDeductionContext deduction_context;  // includes the calculation date
   IncomeTaxFlags flags;                      // for the income tax half only
-  std::unique_ptr<const IncomeTaxPolicy> policy;
+  PolicyPtr<IncomeTaxPolicy> policy;
 };
 
 struct IncomeTaxAssessmentResult {

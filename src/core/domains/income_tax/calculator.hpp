@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "core/domains/income_tax/context.hpp"
 #include "core/domains/income_tax/params.hpp"
 #include "core/error.hpp"
+#include "core/small_list.hpp"
 #include "core/types/amount.hpp"
 #include "core/types/date.hpp"
 #include "core/types/rate.hpp"
@@ -14,9 +14,10 @@ namespace tavro::core {
 
 class IncomeTaxPolicy;
 
-// One line of the breakdown: the bracket applied and what it gave.
+// One line of the breakdown: the bracket applied and what it gave. The label
+// borrows from the parameters, so a result lives no longer than they do.
 struct IncomeTaxStep {
-  std::string label;  // the bracket's label
+  std::string_view label;  // the bracket's label
   Amount taxable_income = 0;
   Rate rate;  // as in the law data, not reduced
   Amount deduction = 0;
@@ -24,7 +25,7 @@ struct IncomeTaxStep {
 };
 
 struct IncomeTaxResult {
-  std::vector<IncomeTaxStep> steps;  // the applied bracket; none for an income of 0
+  SmallList<IncomeTaxStep, 1> steps;  // the applied bracket; none for an income of 0
   IncomeTaxFlags flags;
   Amount base_tax_amount = 0;            // 基準所得税額
   Amount reconstruction_tax_amount = 0;  // 復興特別所得税, 0 when not levied

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "core/flag_set.hpp"
+#include "core/policy_ptr.hpp"
 #include "core/types/amount.hpp"
 #include "core/types/date.hpp"
 
@@ -20,7 +20,7 @@ class IncomeTaxPolicy;
 // The caller's facts about one taxable income.
 struct IncomeTaxContext {
   IncomeTaxFlags flags;
-  std::unique_ptr<const IncomeTaxPolicy> policy;
+  PolicyPtr<IncomeTaxPolicy> policy;
   Amount taxable_income = 0;  // 課税所得金額, used as given (not rounded here)
   LegalDate date;
 };

@@ -1,7 +1,6 @@
 #include "core/domains/real_estate/calculator.hpp"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "core/domains/consumption_tax/calculator.hpp"
@@ -69,9 +68,12 @@ Result<BrokerageFeeResult> calculate_brokerage_fee(const RealEstateContext& cont
     }
   }
 
+  // The fee is taxed at the standard rate of its date; the policy is lent,
+  // so taxing the fee allocates nothing.
+  const StandardConsumptionTaxPolicy tax_policy;
   const ConsumptionTaxContext tax_context{
       .flags = {},
-      .policy = std::make_unique<StandardConsumptionTaxPolicy>(),
+      .policy = PolicyPtr<ConsumptionTaxPolicy>::borrow(tax_policy),
       .amount = total,
       .date = context.date,
   };

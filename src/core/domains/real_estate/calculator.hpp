@@ -1,26 +1,27 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "core/domains/real_estate/context.hpp"
 #include "core/domains/real_estate/params.hpp"
 #include "core/error.hpp"
+#include "core/small_list.hpp"
 #include "core/types/amount.hpp"
 #include "core/types/rate.hpp"
 
 namespace tavro::core {
 
-// The fee charged on the part of the price that one tier holds.
+// The fee charged on the part of the price that one tier holds. The label
+// borrows from the parameters, so a result lives no longer than they do.
 struct BrokerageFeeStep {
-  std::string label;
+  std::string_view label;
   Amount base_amount = 0;
   Rate rate;  // as in the law data, not reduced
   Amount fee_amount = 0;
 };
 
 struct BrokerageFeeResult {
-  std::vector<BrokerageFeeStep> steps;  // one per tier holding part of the price, in tier order
+  SmallList<BrokerageFeeStep, 8> steps;  // one per tier holding part of the price, in tier order
   RealEstateFlags flags;
   Amount total_without_tax = 0;
   Amount total_with_tax = 0;

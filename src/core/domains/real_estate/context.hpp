@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "core/flag_set.hpp"
+#include "core/policy_ptr.hpp"
 #include "core/types/amount.hpp"
 #include "core/types/date.hpp"
 
@@ -22,7 +22,7 @@ class RealEstatePolicy;
 // The caller's facts about one sale.
 struct RealEstateContext {
   RealEstateFlags flags;
-  std::unique_ptr<const RealEstatePolicy> policy;
+  PolicyPtr<RealEstatePolicy> policy;
   Amount price = 0;  // before consumption tax
   LegalDate date;
 };

@@ -55,10 +55,9 @@ Result<void> check_inputs(const StampTaxContext& context, const StampTaxDocument
 StampTaxResult make_result(StampTaxCharge charge, const StampTaxSpecialRule* rule) {
   StampTaxResult result;
   result.tax_amount = charge.tax_amount;
-  result.rule_label = std::string(charge.label);
-  result.breakdown.reserve(1);
+  result.rule_label = charge.label;
   result.breakdown.push_back(StampTaxStep{
-      .rule_code = rule != nullptr ? rule->code : std::string("base"),
+      .rule_code = rule != nullptr ? std::string_view(rule->code) : std::string_view("base"),
       .label = result.rule_label,
       .tax_amount = charge.tax_amount,
   });

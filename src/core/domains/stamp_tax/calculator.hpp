@@ -4,27 +4,29 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/domains/stamp_tax/context.hpp"
 #include "core/domains/stamp_tax/params.hpp"
 #include "core/error.hpp"
+#include "core/small_list.hpp"
 #include "core/types/amount.hpp"
 
 namespace tavro::core {
 
 // The one line of a stamp tax breakdown.
 struct StampTaxStep {
-  std::string rule_code;  // the applied special rule's code, or "base"
-  std::string label;
+  std::string_view rule_code;  // the applied special rule's code, or "base"
+  std::string_view label;
   Amount tax_amount = 0;
 };
 
+// Its texts borrow from the parameters (or are the fixed default label and
+// "base"), so a result lives no longer than they do.
 struct StampTaxResult {
   Amount tax_amount = 0;
-  std::string rule_label;               // what was charged: a bracket, the fixed amount, a rule
-  std::vector<StampTaxStep> breakdown;  // always exactly one step
-  std::optional<std::string> applied_special_rule_code;  // absent when the base rule charged
+  std::string_view rule_label;           // what was charged: a bracket, the fixed amount, a rule
+  SmallList<StampTaxStep, 1> breakdown;  // always exactly one step
+  std::optional<std::string_view> applied_special_rule_code;  // absent when the base rule charged
 };
 
 // What an amount table charges: a label and a tax. The label borrows from

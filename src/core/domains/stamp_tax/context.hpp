@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "core/error.hpp"
 #include "core/flag_set.hpp"
+#include "core/policy_ptr.hpp"
 #include "core/types/amount.hpp"
 #include "core/types/date.hpp"
 #include "core/vocabulary.hpp"
@@ -117,7 +117,7 @@ struct StampTaxContext {
   std::optional<Amount> stated_amount;
   StampTaxFlags flags;
   LegalDate date;
-  std::unique_ptr<const StampTaxPolicy> policy;
+  PolicyPtr<StampTaxPolicy> policy;
 };
 
 }  // namespace tavro::core

@@ -1,20 +1,22 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "core/domains/withholding_tax/category.hpp"
 #include "core/domains/withholding_tax/context.hpp"
 #include "core/domains/withholding_tax/params.hpp"
 #include "core/domains/withholding_tax/two_tier.hpp"
 #include "core/error.hpp"
+#include "core/small_list.hpp"
 #include "core/types/amount.hpp"
 
 namespace tavro::core {
 
+// The category's label borrows from the parameters, so a result lives no
+// longer than they do.
 struct WithholdingTaxResult {
-  std::string category_label;             // the category's label in the law data
-  std::vector<WithholdingTaxStep> steps;  // none when nothing is taxed, else one per tier
+  std::string_view category_label;         // the category's label in the law data
+  SmallList<WithholdingTaxStep, 2> steps;  // none when nothing is taxed, else one per tier
   WithholdingTaxFlags flags;
   Amount payment_amount = 0;
   Amount taxable_payment_amount = 0;  // payment less the separated consumption tax

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "core/domains/withholding_tax/category.hpp"
 #include "core/flag_set.hpp"
+#include "core/policy_ptr.hpp"
 #include "core/types/amount.hpp"
 #include "core/types/date.hpp"
 
@@ -21,7 +21,7 @@ class WithholdingTaxPolicy;
 // The caller's facts about one payment to an individual.
 struct WithholdingTaxContext {
   WithholdingTaxFlags flags;
-  std::unique_ptr<const WithholdingTaxPolicy> policy;
+  PolicyPtr<WithholdingTaxPolicy> policy;
   Amount payment_amount = 0;                    // the total paid, separated consumption tax included
   Amount separated_consumption_tax_amount = 0;  // stated separately within the payment; 0 when none
   LegalDate date;

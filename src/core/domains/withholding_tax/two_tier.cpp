@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
-#include <string>
 #include <string_view>
 
 namespace tavro::core {
@@ -15,14 +14,12 @@ Result<Amount> apply_rate(Amount amount, const Rate& rate, const WithholdingTaxP
 namespace {
 
 // "{threshold}円以下の部分" and the like, on every call: written directly
-// rather than through the formatter.
-std::string threshold_label(Amount threshold, std::string_view suffix) {
+// into the step rather than through the formatter.
+WithholdingTierLabel threshold_label(Amount threshold, std::string_view suffix) {
   char digits[20];
   const auto written = std::to_chars(std::begin(digits), std::end(digits), threshold);
-  std::string label;
-  label.reserve(static_cast<std::size_t>(written.ptr - digits) + suffix.size());
-  label.append(digits, written.ptr);
-  label.append(suffix);
+  WithholdingTierLabel label;
+  label.append(std::string_view(digits, written.ptr)).append(suffix);
   return label;
 }
 
@@ -32,7 +29,6 @@ Result<TwoTierTax> calculate_two_tier(Amount taxable_amount, const WithholdingTa
                                       const WithholdingTaxPolicy& policy) {
   const Amount threshold = rules.threshold;
   TwoTierTax tiers;
-  tiers.steps.reserve(2);
 
   const Amount first = std::min(taxable_amount, threshold);
   auto base_tax = apply_rate(first, rules.base_rate, policy);

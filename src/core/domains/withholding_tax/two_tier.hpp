@@ -1,19 +1,22 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "core/domains/withholding_tax/params.hpp"
 #include "core/domains/withholding_tax/policy.hpp"
 #include "core/error.hpp"
+#include "core/small_list.hpp"
 #include "core/types/amount.hpp"
+#include "core/types/inline_text.hpp"
 #include "core/types/rate.hpp"
 
 namespace tavro::core {
 
+// "{threshold}円以下の部分" or "{threshold}円超の部分": twenty digits at most and
+// eighteen bytes of suffix.
+using WithholdingTierLabel = InlineText<40>;
+
 // One tier of the breakdown.
 struct WithholdingTaxStep {
-  std::string label;  // "1000000円以下の部分", "1000000円超の部分"
+  WithholdingTierLabel label;  // "1000000円以下の部分", "1000000円超の部分"
   Amount taxable_amount = 0;
   Rate rate;  // as in the law data, not reduced
   Amount tax_amount = 0;
@@ -21,7 +24,7 @@ struct WithholdingTaxStep {
 
 // The tiers of a taxable amount and the sum of their taxes.
 struct TwoTierTax {
-  std::vector<WithholdingTaxStep> steps;  // one, or two when the amount passes the threshold
+  SmallList<WithholdingTaxStep, 2> steps;  // one, or two when the amount passes the threshold
   Amount total = 0;
 };
 

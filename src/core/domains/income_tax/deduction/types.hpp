@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "core/error.hpp"
+#include "core/small_list.hpp"
 #include "core/types/amount.hpp"
 #include "core/types/date.hpp"
 
@@ -70,8 +71,8 @@ enum class IncomeDeductionKind : std::uint8_t {
 };
 
 struct IncomeDeductionLine {
-  std::string label;  // fixed per kind, such as 基礎控除
-  Amount amount = 0;  // 0 when the deduction does not apply
+  std::string_view label;  // fixed per kind, such as 基礎控除 (a literal of the calculator)
+  Amount amount = 0;       // 0 when the deduction does not apply
   IncomeDeductionKind kind = IncomeDeductionKind::Basic;
 };
 
@@ -82,7 +83,7 @@ struct IncomeDeductionLine {
 }
 
 struct IncomeDeductionResult {
-  std::vector<IncomeDeductionLine> lines;  // all seven kinds, in kind order
+  SmallList<IncomeDeductionLine, 7> lines;  // all seven kinds, in kind order
   Amount total_income_amount = 0;
   Amount total_deduction_amount = 0;
   Amount taxable_income_amount = 0;          // income less deductions, at least 0
