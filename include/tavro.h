@@ -33,6 +33,10 @@
  * come from outside before passing them. The same holds in C++ (tavro.hpp
  * takes the same types); the Python package refuses a value of the wrong
  * type or outside its C type's range before it calls the library.
+ *
+ * For many calls, a law handle (tavro_law_open, at the end of this header)
+ * reads the law documents once; its tavro_law_calc_* twins answer exactly as
+ * the tavro_calc_* entries do, without parsing anything.
  */
 #ifndef TAVRO_H
 #define TAVRO_H
@@ -722,6 +726,82 @@ typedef struct TavroYearEndAdjustmentResult {
 TAVRO_API int32_t tavro_calc_year_end_adjustment(const TavroYearEndAdjustmentInput* input,
                                                  TavroYearEndAdjustmentResult* result, char* error_buffer,
                                                  int32_t error_buffer_length);
+
+/* ---- Law handles: the law documents read once, for many calls ---- */
+
+/*
+ * Every tavro_calc_* call above parses and checks the law documents it needs
+ * afresh: nothing to set up or release, at the price of microseconds per
+ * call. A program that makes many calls (a payroll run, a batch of invoices)
+ * may instead open a law handle once: it holds every built-in law document,
+ * parsed, checked and converted for every one of its periods, and each
+ * tavro_law_calc_* twin below selects the period of its date from it, in a
+ * few hundred instructions and without allocating memory on success.
+ *
+ * A twin takes the handle first and then exactly the arguments of its
+ * tavro_calc_* entry, and answers exactly what that entry answers for them:
+ * the same status, the same record bytes, the same message, checked in the
+ * same order. A NULL `law` answers -1, like any other unusable argument.
+ *
+ * Lifetime: the handle must outlive every call that uses it; close it once,
+ * after the last of them has returned. It is immutable: any number of threads
+ * may call twins on one handle at once, on distinct result records and
+ * buffers, without a lock. Two handles are independent; nothing is shared or
+ * cached behind the caller's back.
+ */
+typedef struct TavroLaw TavroLaw;
+
+/*
+ * Opens a law handle: parses every built-in law document once, runs every
+ * check the tavro_calc_* entries run on them, and converts every period.
+ *
+ * OUT: *law on status 0 only: the new handle, to be released with
+ * tavro_law_close.
+ * Status 1 (message in error_buffer; *law untouched, nothing left allocated)
+ * when memory runs out, or when a law document is faulty, with the text a
+ * tavro_calc_* call reading that document would give (the built-in documents
+ * are checked by the library's tests, so this does not happen in a release).
+ * Status -1 when law or error_buffer is NULL or error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_law_open(TavroLaw** law, char* error_buffer, int32_t error_buffer_length);
+
+/* Releases a handle from tavro_law_open. NULL is accepted and ignored. No
+ * call may use the handle once this has begun. */
+TAVRO_API void tavro_law_close(TavroLaw* law);
+
+/* The twins: each as its tavro_calc_* entry, the period read from `law`. */
+TAVRO_API int32_t tavro_law_calc_consumption_tax(const TavroLaw* law, uint64_t amount, uint16_t year,
+                                                 uint8_t month, uint8_t day, int32_t apply_reduced_rate,
+                                                 TavroConsumptionTaxResult* result, char* error_buffer,
+                                                 int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_withholding_tax(const TavroLaw* law, uint64_t payment_amount,
+                                                 uint64_t separated_consumption_tax_amount, uint16_t year,
+                                                 uint8_t month, uint8_t day, uint32_t category,
+                                                 int32_t is_submission_prize,
+                                                 TavroWithholdingTaxResult* result, char* error_buffer,
+                                                 int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_income_tax(const TavroLaw* law, uint64_t taxable_income, uint16_t year,
+                                            uint8_t month, uint8_t day, int32_t apply_reconstruction_tax,
+                                            TavroIncomeTaxResult* result, char* error_buffer,
+                                            int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_brokerage_fee(const TavroLaw* law, uint64_t price, uint16_t year,
+                                               uint8_t month, uint8_t day, int32_t is_low_cost_vacant_house,
+                                               int32_t is_seller, TavroBrokerageFeeResult* result,
+                                               char* error_buffer, int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_stamp_tax(const TavroLaw* law, uint32_t document_code,
+                                           uint64_t stated_amount, int32_t has_stated_amount, uint16_t year,
+                                           uint8_t month, uint8_t day, uint64_t flags,
+                                           TavroStampTaxResult* result, char* error_buffer,
+                                           int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_income_deductions(const TavroLaw* law,
+                                                   const TavroIncomeDeductionInput* input,
+                                                   TavroIncomeDeductionResult* result, char* error_buffer,
+                                                   int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_income_tax_assessment(const TavroLaw* law,
+                                                       const TavroIncomeDeductionInput* input,
+                                                       int32_t apply_reconstruction_tax,
+                                                       TavroIncomeTaxAssessmentResult* result,
+                                                       char* error_buffer, int32_t error_buffer_length);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -11,6 +11,15 @@ set(expected
   tavro_calc_year_end_adjustment
   tavro_calc_salary_withholding
   tavro_calc_bonus_withholding
+  tavro_law_open
+  tavro_law_close
+  tavro_law_calc_consumption_tax
+  tavro_law_calc_withholding_tax
+  tavro_law_calc_income_tax
+  tavro_law_calc_brokerage_fee
+  tavro_law_calc_stamp_tax
+  tavro_law_calc_income_deductions
+  tavro_law_calc_income_tax_assessment
 )
 execute_process(COMMAND nm -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE listing RESULT_VARIABLE status)

@@ -1,24 +1,26 @@
-#include <memory>
-
 #include "c_ffi/frame.hpp"
+#include "c_ffi/law.hpp"
+#include "c_ffi/per_call_law.hpp"
 #include "core/domains/real_estate/calculator.hpp"
 #include "core/domains/real_estate/policy.hpp"
-#include "registry/real_estate/loader.hpp"
 #include "tavro.h"
 
 namespace {
 
 using namespace tavro;
 
-core::Result<core::BrokerageFeeResult> compute(std::uint64_t price, core::LegalDate date,
+// The fee's law of the date, with the consumption tax of the same date.
+template <class Law>
+core::Result<core::BrokerageFeeResult> compute(Law& law, std::uint64_t price, core::LegalDate date,
                                                bool is_low_cost_vacant_house, bool is_seller) {
-  auto params = registry::load_brokerage_fee_params(date);
+  auto params = law.brokerage_fee(date);
   if (!params) {
     return core::fail(std::move(params));
   }
+  const core::StandardMlitPolicy policy;
   core::RealEstateContext context{
       .flags = {},
-      .policy = std::make_unique<core::StandardMlitPolicy>(),
+      .policy = core::PolicyPtr<core::RealEstatePolicy>::borrow(policy),
       .price = price,
       .date = date,
   };
@@ -28,7 +30,7 @@ core::Result<core::BrokerageFeeResult> compute(std::uint64_t price, core::LegalD
   if (is_seller) {
     context.flags.insert(core::RealEstateFlag::IsSeller);
   }
-  return core::calculate_brokerage_fee(context, *params);
+  return core::calculate_brokerage_fee(context, **params);
 }
 
 // Field by field: the steps beyond the count, and the label bytes after each
@@ -48,17 +50,38 @@ void write_record(const core::BrokerageFeeResult& r, TavroBrokerageFeeResult& ou
       });
 }
 
+template <class Law>
+std::int32_t entry(Law& law, uint64_t price, uint16_t year, uint8_t month, uint8_t day,
+                   int32_t is_low_cost_vacant_house, int32_t is_seller, TavroBrokerageFeeResult* result,
+                   char* error_buffer, int32_t error_buffer_length) noexcept {
+  return c_ffi::run_entry(
+      result, error_buffer, error_buffer_length,
+      [&] {
+        return compute(law, price, core::LegalDate{year, month, day}, is_low_cost_vacant_house != 0,
+                       is_seller != 0);
+      },
+      write_record);
+}
+
 }  // namespace
 
 extern "C" TAVRO_API int32_t tavro_calc_brokerage_fee(uint64_t price, uint16_t year, uint8_t month,
                                                       uint8_t day, int32_t is_low_cost_vacant_house,
                                                       int32_t is_seller, TavroBrokerageFeeResult* result,
                                                       char* error_buffer, int32_t error_buffer_length) {
-  return c_ffi::run_entry(
-      result, error_buffer, error_buffer_length,
-      [&] {
-        return compute(price, core::LegalDate{year, month, day}, is_low_cost_vacant_house != 0,
-                       is_seller != 0);
-      },
-      write_record);
+  c_ffi::PerCallLaw law;
+  return entry(law, price, year, month, day, is_low_cost_vacant_house, is_seller, result, error_buffer,
+               error_buffer_length);
+}
+
+extern "C" TAVRO_API int32_t tavro_law_calc_brokerage_fee(const TavroLaw* law, uint64_t price, uint16_t year,
+                                                          uint8_t month, uint8_t day,
+                                                          int32_t is_low_cost_vacant_house, int32_t is_seller,
+                                                          TavroBrokerageFeeResult* result, char* error_buffer,
+                                                          int32_t error_buffer_length) {
+  if (law == nullptr) {
+    return c_ffi::kUnusableArguments;
+  }
+  return entry(law->books, price, year, month, day, is_low_cost_vacant_house, is_seller, result, error_buffer,
+               error_buffer_length);
 }

@@ -1,31 +1,55 @@
-#include <memory>
-
 #include "c_ffi/frame.hpp"
+#include "c_ffi/law.hpp"
+#include "c_ffi/per_call_law.hpp"
 #include "core/domains/consumption_tax/calculator.hpp"
 #include "core/domains/consumption_tax/policy.hpp"
-#include "registry/consumption_tax/loader.hpp"
 #include "tavro.h"
 
 namespace {
 
 using namespace tavro;
 
-core::Result<core::ConsumptionTaxResult> compute(std::uint64_t amount, core::LegalDate date,
+template <class Law>
+core::Result<core::ConsumptionTaxResult> compute(Law& law, std::uint64_t amount, core::LegalDate date,
                                                  bool apply_reduced_rate) {
-  auto params = registry::load_consumption_tax_params(date);
+  auto params = law.consumption_tax(date);
   if (!params) {
     return core::fail(std::move(params));
   }
+  const core::StandardConsumptionTaxPolicy policy;
   core::ConsumptionTaxContext context{
       .flags = {},
-      .policy = std::make_unique<core::StandardConsumptionTaxPolicy>(),
+      .policy = core::PolicyPtr<core::ConsumptionTaxPolicy>::borrow(policy),
       .amount = amount,
       .date = date,
   };
   if (apply_reduced_rate) {
     context.flags.insert(core::ConsumptionTaxFlag::ApplyReducedRate);
   }
-  return core::calculate_consumption_tax(context, *params);
+  return core::calculate_consumption_tax(context, **params);
+}
+
+void write_result(const core::ConsumptionTaxResult& r, TavroConsumptionTaxResult& out) noexcept {
+  out = TavroConsumptionTaxResult{
+      .tax_amount = r.tax_amount,
+      .amount_with_tax = r.amount_with_tax,
+      .amount_without_tax = r.amount_without_tax,
+      .applied_rate_numer = r.applied_rate_numer,
+      .applied_rate_denom = r.applied_rate_denom,
+      .is_reduced_rate = r.is_reduced_rate ? 1U : 0U,
+  };
+}
+
+template <class Law>
+std::int32_t entry(Law& law, uint64_t amount, uint16_t year, uint8_t month, uint8_t day,
+                   int32_t apply_reduced_rate, TavroConsumptionTaxResult* result, char* error_buffer,
+                   int32_t error_buffer_length) noexcept {
+  return c_ffi::run_entry(
+      result, error_buffer, error_buffer_length,
+      [&] {
+        return compute(law, amount, core::LegalDate{year, month, day}, apply_reduced_rate != 0);
+      },
+      write_result);
 }
 
 }  // namespace
@@ -34,19 +58,18 @@ extern "C" TAVRO_API int32_t tavro_calc_consumption_tax(uint64_t amount, uint16_
                                                         uint8_t day, int32_t apply_reduced_rate,
                                                         TavroConsumptionTaxResult* result, char* error_buffer,
                                                         int32_t error_buffer_length) {
-  return c_ffi::run_entry(
-      result, error_buffer, error_buffer_length,
-      [&] {
-        return compute(amount, core::LegalDate{year, month, day}, apply_reduced_rate != 0);
-      },
-      [](const core::ConsumptionTaxResult& r, TavroConsumptionTaxResult& out) noexcept {
-        out = TavroConsumptionTaxResult{
-            .tax_amount = r.tax_amount,
-            .amount_with_tax = r.amount_with_tax,
-            .amount_without_tax = r.amount_without_tax,
-            .applied_rate_numer = r.applied_rate_numer,
-            .applied_rate_denom = r.applied_rate_denom,
-            .is_reduced_rate = r.is_reduced_rate ? 1U : 0U,
-        };
-      });
+  c_ffi::PerCallLaw law;
+  return entry(law, amount, year, month, day, apply_reduced_rate, result, error_buffer, error_buffer_length);
+}
+
+extern "C" TAVRO_API int32_t tavro_law_calc_consumption_tax(const TavroLaw* law, uint64_t amount,
+                                                            uint16_t year, uint8_t month, uint8_t day,
+                                                            int32_t apply_reduced_rate,
+                                                            TavroConsumptionTaxResult* result,
+                                                            char* error_buffer, int32_t error_buffer_length) {
+  if (law == nullptr) {
+    return c_ffi::kUnusableArguments;
+  }
+  return entry(law->books, amount, year, month, day, apply_reduced_rate, result, error_buffer,
+               error_buffer_length);
 }

@@ -1,17 +1,17 @@
-#include <memory>
-
 #include "c_ffi/frame.hpp"
+#include "c_ffi/law.hpp"
+#include "c_ffi/per_call_law.hpp"
 #include "core/domains/withholding_tax/calculator.hpp"
 #include "core/domains/withholding_tax/category.hpp"
 #include "core/domains/withholding_tax/policy.hpp"
-#include "registry/withholding_tax/loader.hpp"
 #include "tavro.h"
 
 namespace {
 
 using namespace tavro;
 
-core::Result<core::WithholdingTaxResult> compute(std::uint64_t payment_amount,
+template <class Law>
+core::Result<core::WithholdingTaxResult> compute(Law& law, std::uint64_t payment_amount,
                                                  std::uint64_t separated_consumption_tax_amount,
                                                  core::LegalDate date, std::uint32_t category_code,
                                                  bool is_submission_prize) {
@@ -20,13 +20,14 @@ core::Result<core::WithholdingTaxResult> compute(std::uint64_t payment_amount,
   if (!category) {
     return core::fail(std::move(category));
   }
-  auto params = registry::load_withholding_tax_category_params(date, *category);
+  auto params = law.withholding_tax(date, *category);
   if (!params) {
     return core::fail(std::move(params));
   }
+  const core::StandardWithholdingTaxPolicy policy;
   core::WithholdingTaxContext context{
       .flags = {},
-      .policy = std::make_unique<core::StandardWithholdingTaxPolicy>(),
+      .policy = core::PolicyPtr<core::WithholdingTaxPolicy>::borrow(policy),
       .payment_amount = payment_amount,
       .separated_consumption_tax_amount = separated_consumption_tax_amount,
       .date = date,
@@ -35,7 +36,7 @@ core::Result<core::WithholdingTaxResult> compute(std::uint64_t payment_amount,
   if (is_submission_prize) {
     context.flags.insert(core::WithholdingTaxFlag::IsSubmissionPrize);
   }
-  return core::calculate_withholding_tax(context, *params);
+  return core::calculate_withholding_tax(context, **params);
 }
 
 // Field by field, so that steps beyond the count and label bytes after their
@@ -57,6 +58,20 @@ void write_result(const core::WithholdingTaxResult& r, TavroWithholdingTaxResult
       });
 }
 
+template <class Law>
+std::int32_t entry(Law& law, uint64_t payment_amount, uint64_t separated_consumption_tax_amount,
+                   uint16_t year, uint8_t month, uint8_t day, uint32_t category, int32_t is_submission_prize,
+                   TavroWithholdingTaxResult* result, char* error_buffer,
+                   int32_t error_buffer_length) noexcept {
+  return c_ffi::run_entry(
+      result, error_buffer, error_buffer_length,
+      [&] {
+        return compute(law, payment_amount, separated_consumption_tax_amount,
+                       core::LegalDate{year, month, day}, category, is_submission_prize != 0);
+      },
+      write_result);
+}
+
 }  // namespace
 
 extern "C" TAVRO_API int32_t tavro_calc_withholding_tax(uint64_t payment_amount,
@@ -65,11 +80,20 @@ extern "C" TAVRO_API int32_t tavro_calc_withholding_tax(uint64_t payment_amount,
                                                         uint32_t category, int32_t is_submission_prize,
                                                         TavroWithholdingTaxResult* result, char* error_buffer,
                                                         int32_t error_buffer_length) {
-  return c_ffi::run_entry(
-      result, error_buffer, error_buffer_length,
-      [&] {
-        return compute(payment_amount, separated_consumption_tax_amount, core::LegalDate{year, month, day},
-                       category, is_submission_prize != 0);
-      },
-      write_result);
+  c_ffi::PerCallLaw law;
+  return entry(law, payment_amount, separated_consumption_tax_amount, year, month, day, category,
+               is_submission_prize, result, error_buffer, error_buffer_length);
+}
+
+extern "C" TAVRO_API int32_t tavro_law_calc_withholding_tax(const TavroLaw* law, uint64_t payment_amount,
+                                                            uint64_t separated_consumption_tax_amount,
+                                                            uint16_t year, uint8_t month, uint8_t day,
+                                                            uint32_t category, int32_t is_submission_prize,
+                                                            TavroWithholdingTaxResult* result,
+                                                            char* error_buffer, int32_t error_buffer_length) {
+  if (law == nullptr) {
+    return c_ffi::kUnusableArguments;
+  }
+  return entry(law->books, payment_amount, separated_consumption_tax_amount, year, month, day, category,
+               is_submission_prize, result, error_buffer, error_buffer_length);
 }

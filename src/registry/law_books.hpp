@@ -16,6 +16,7 @@
 #include "core/domains/real_estate/params.hpp"
 #include "core/domains/stamp_tax/context.hpp"
 #include "core/domains/stamp_tax/params.hpp"
+#include "core/domains/withholding_tax/category.hpp"
 #include "core/domains/withholding_tax/params.hpp"
 #include "core/error.hpp"
 #include "core/types/date.hpp"
@@ -39,7 +40,9 @@ class LawBooks {
       core::LegalDate date) const {
     return income_tax_deduction_.at(date);
   }
-  [[nodiscard]] core::Result<const core::WithholdingTaxParams*> withholding_tax(core::LegalDate date) const {
+  // Every category of the period; a call reads only the first of `category`.
+  [[nodiscard]] core::Result<const core::WithholdingTaxParams*> withholding_tax(
+      core::LegalDate date, core::WithholdingTaxCategory /*category*/) const {
     return withholding_tax_.at(date);
   }
   // Every kind of document of the period; a call reads only `code`'s.
