@@ -1,7 +1,8 @@
-// Every entry called from several threads at once, many times over, in a
-// different order on each thread: every answer (status, record bytes and
-// buffer bytes) must be the one a single thread got. Built under
-// ThreadSanitizer, which reports any access to shared state the calls make.
+// Every entry and every twin called from several threads at once, many times
+// over, in a different order on each thread, the twins all on one shared law
+// handle: every answer (status, record bytes and buffer bytes) must be the
+// one a single thread got. Built under ThreadSanitizer, which reports any
+// access to shared state the calls make.
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ Answer answer(const EntryCall& call) {
   Answer a;
   a.record.assign(call.record_size, kMarker);
   a.buffer.assign(kBufferLength, static_cast<char>(kMarker));
-  a.status = call.run(a.record.data(), a.buffer.data(), kBufferLength);
+  a.status = call.run(shared_law(), a.record.data(), a.buffer.data(), kBufferLength);
   return a;
 }
 

@@ -448,4 +448,39 @@ TEST(TavroHppTest, ACutMessageLosesOnlyItsPartialCharacter) {
   EXPECT_EQ(without_partial_character(""), "");
 }
 
+// A Law answers every function as the function does, successes and
+// failures alike; it moves, and a moved-from Law refuses every call.
+TEST(TavroHppTest, LawAnswersAsTheFunctions) {
+  auto opened = tavro::Law::open();
+  ASSERT_TRUE(opened) << opened.error().message;
+  const tavro::Law law = std::move(*opened);
+  EXPECT_EQ(opened->income_tax(1000, kApril2024).error().status, tavro::Status::UnusableArguments);
+  ASSERT_NE(law.handle(), nullptr);
+
+  tavro::IncomeDeductionInput taxpayer;
+  taxpayer.total_income_amount = 8'000'000;
+  taxpayer.date = kApril2024;
+  taxpayer.spouse = tavro::Spouse{500'000, true, false};
+  taxpayer.medical = tavro::Medical{300'000, 20'000};
+  tavro::IncomeDeductionInput too_early = taxpayer;
+  too_early.date = {2017, 4, 1};
+
+  for (const Date date : {kApril2024, Date{2019, 9, 30}, Date{1988, 12, 31}, Date{2023, 2, 29}}) {
+    SCOPED_TRACE(date.year);
+    EXPECT_EQ(law.consumption_tax(1080, date, true), tavro::consumption_tax(1080, date, true));
+    EXPECT_EQ(law.withholding_tax(1'500'000, 100'000, date, tavro::WithholdingCategory::ProfessionalFee),
+              tavro::withholding_tax(1'500'000, 100'000, date, tavro::WithholdingCategory::ProfessionalFee));
+    EXPECT_EQ(law.income_tax(7'000'000, date, true), tavro::income_tax(7'000'000, date, true));
+    EXPECT_EQ(law.brokerage_fee(5'000'000, date, true), tavro::brokerage_fee(5'000'000, date, true));
+    EXPECT_EQ(law.stamp_tax(tavro::StampTaxDocument::Article1RealEstateTransfer, 5'000'000, date),
+              tavro::stamp_tax(tavro::StampTaxDocument::Article1RealEstateTransfer, 5'000'000, date));
+    taxpayer.date = date;
+    EXPECT_EQ(law.income_deductions(taxpayer), tavro::income_deductions(taxpayer));
+    EXPECT_EQ(law.income_tax_assessment(taxpayer, true), tavro::income_tax_assessment(taxpayer, true));
+  }
+  EXPECT_EQ(law.income_tax_assessment(too_early), tavro::income_tax_assessment(too_early));
+  ASSERT_TRUE(law.income_tax(7'000'000, kApril2024));
+  EXPECT_EQ(law.income_tax(7'000'000, kApril2024)->steps.at(0).label, "695万円超900万円以下");
+}
+
 }  // namespace

@@ -18,9 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "random_inputs.hpp"
 #include "tavro.h"
 
 namespace {
+
+using tavro::property_test::Random;
+using tavro::property_test::random_taxpayer;
 
 __extension__ typedef unsigned __int128 Wide;
 
@@ -32,33 +36,6 @@ const std::string kOverflow = "計算中に整数オーバーフローが発生�
 #define TAVRO_PROPERTY_TRACE(round) \
   SCOPED_TRACE(testing::Message() << "seed " << kSeed << ", round " << (round))
 
-class Random {
- public:
-  std::uint64_t any() { return engine_(); }
-  // Every magnitude equally likely: a random value cut to a random width.
-  std::uint64_t wide() {
-    const auto bits = below(65);
-    return bits == 0 ? 0 : any() >> (64 - bits);
-  }
-  std::uint64_t below(std::uint64_t bound) {
-    return std::uniform_int_distribution<std::uint64_t>(0, bound - 1)(engine_);
-  }
-  bool chance(unsigned percent) { return below(100) < percent; }
-  std::int32_t flag() { return chance(50) ? 0 : static_cast<std::int32_t>(any()); }
-  // A real date in [from, to] years.
-  void date(std::uint16_t from, std::uint16_t to, std::uint16_t& year, std::uint8_t& month,
-            std::uint8_t& day) {
-    year = static_cast<std::uint16_t>(from + below(to - from + 1U));
-    month = static_cast<std::uint8_t>(1 + below(12));
-    constexpr std::uint8_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
-    day = static_cast<std::uint8_t>(1 + below(month == 2 && leap ? 29U : kDays[month - 1]));
-  }
-
- private:
-  std::mt19937_64 engine_{kSeed};
-};
-
 bool starts_with(const char* text, const std::string& prefix) {
   return std::string(text).rfind(prefix, 0) == 0;
 }
@@ -68,7 +45,7 @@ bool starts_with(const char* text, const std::string& prefix) {
 // fee is their sum, and the tax is added on top. Only a price whose fee
 // cannot be formed in 64 bits fails, with the overflow text.
 TEST(EntryPropertyTest, BrokerageFeeTiersShareOutThePrice) {
-  Random random;
+  Random random(kSeed);
   for (int round = 0; round < 3000; ++round) {
     TAVRO_PROPERTY_TRACE(round);
     const std::uint64_t price = random.wide();
@@ -183,7 +160,7 @@ TEST(EntryPropertyTest, IncomeTaxIsContinuousAtBracketBounds) {
     }
   }
 
-  Random random;
+  Random random(kSeed);
   for (int round = 0; round < 3000; ++round) {
     TAVRO_PROPERTY_TRACE(round);
     const std::uint64_t income = random.wide() >> random.below(8);
@@ -211,7 +188,7 @@ TEST(EntryPropertyTest, IncomeTaxIsContinuousAtBracketBounds) {
 // the tiers hold the taxable amount between them, each taxed on its own and
 // rounded down; only a taxable amount beyond the reach of the rates fails.
 TEST(EntryPropertyTest, WithholdingNeverExceedsThePayment) {
-  Random random;
+  Random random(kSeed);
   for (int round = 0; round < 3000; ++round) {
     TAVRO_PROPERTY_TRACE(round);
     const std::uint64_t payment = random.wide();
@@ -376,7 +353,7 @@ TEST(EntryPropertyTest, BonusTaxFollowsItsRoute) {
 // with the amount; a call fails exactly when the product or the sum would
 // leave 64 bits, or for every amount when the period has no reduced rate.
 TEST(EntryPropertyTest, ConsumptionTaxNeverDecreasesAsTheAmountGrows) {
-  Random random;
+  Random random(kSeed);
   for (int round = 0; round < 3000; ++round) {
     TAVRO_PROPERTY_TRACE(round);
     std::uint16_t year;
@@ -426,42 +403,12 @@ TEST(EntryPropertyTest, ConsumptionTaxNeverDecreasesAsTheAmountGrows) {
   }
 }
 
-TavroIncomeDeductionInput random_taxpayer(Random& random) {
-  auto amount = [&] { return random.chance(70) ? random.below(20'000'000) : random.wide(); };
-  auto count = [&] { return random.chance(95) ? random.below(4) : random.below(70'000); };
-  TavroIncomeDeductionInput input;
-  std::memset(&input, 0, sizeof input);
-  input.total_income_amount = amount();
-  random.date(2018, 2040, input.year, input.month, input.day);
-  input.has_spouse = random.flag();
-  input.spouse_total_income_amount = random.chance(50) ? random.below(2'000'000) : amount();
-  input.spouse_is_same_household = random.flag();
-  input.spouse_is_elderly = random.flag();
-  input.dependent_general_count = count();
-  input.dependent_specific_count = count();
-  input.dependent_elderly_cohabiting_count = count();
-  input.dependent_elderly_other_count = count();
-  input.social_insurance_paid_amount = amount();
-  input.has_medical = random.flag();
-  input.medical_paid_amount = amount();
-  input.medical_reimbursed_amount = random.below(input.medical_paid_amount / 2 + 1);
-  input.has_life_insurance = random.flag();
-  input.life_new_general_paid_amount = amount();
-  input.life_new_pension_paid_amount = amount();
-  input.life_new_care_medical_paid_amount = amount();
-  input.life_old_general_paid_amount = amount();
-  input.life_old_pension_paid_amount = amount();
-  input.has_donation = random.flag();
-  input.donation_amount = amount();
-  return input;
-}
-
 // The total deduction is the sum of the seven lines, listed once each in kind
 // order; the taxable income is what the total leaves of the income, and is
 // rounded down to 1000 yen. The assessment agrees with the deductions entry
 // and with the income tax entry on the rounded income, failures included.
 TEST(EntryPropertyTest, DeductionTotalIsTheSumOfItsLines) {
-  Random random;
+  Random random(kSeed);
   int successes = 0;
   for (int round = 0; round < 2000; ++round) {
     TAVRO_PROPERTY_TRACE(round);

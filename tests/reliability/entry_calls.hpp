@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -19,8 +21,28 @@ inline constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
 struct EntryCall {
   const char* name;
   std::size_t record_size;
-  std::int32_t (*run)(void* record, char* buffer, std::int32_t length);
+  // A tavro_law_calc_* twin, which reads the handle `run` is given; a
+  // tavro_calc_* entry ignores it.
+  bool on_handle;
+  std::int32_t (*run)(const TavroLaw* law, void* record, char* buffer, std::int32_t length);
 };
+
+// A law handle for the tests that repeat calls, opened on first use (before
+// anything is measured) and closed when the test program ends.
+inline const TavroLaw* shared_law() {
+  static const struct Handle {
+    TavroLaw* law = nullptr;
+    Handle() {
+      char buffer[512];
+      if (tavro_law_open(&law, buffer, sizeof buffer) != 0) {
+        std::fprintf(stderr, "tavro_law_open: %s\n", buffer);
+        std::abort();
+      }
+    }
+    ~Handle() { tavro_law_close(law); }
+  } handle;
+  return handle.law;
+}
 
 // A taxpayer claiming every deduction, on `year`-04-01.
 inline TavroIncomeDeductionInput full_taxpayer(std::uint16_t year) {
@@ -128,85 +150,88 @@ inline TavroBonusWithholdingInput bonus_input(std::uint16_t year, std::uint32_t 
   return input;
 }
 
-#define TAVRO_ENTRY_CALL(name, Record, call)                                    \
-  EntryCall {                                                                   \
-    name, sizeof(Record), [](void* record, char* buffer, std::int32_t length) { \
-      auto* result = static_cast<Record*>(record);                              \
-      return call;                                                              \
-    }                                                                           \
+// Every call twice: the tavro_calc_`entry` entry with `...` and then the
+// record, the buffer and its length; and its twin on a handle.
+#define TAVRO_ENTRY_CALLS(name, Record, entry, ...)                                                      \
+  EntryCall{name, sizeof(Record), false,                                                                 \
+            [](const TavroLaw*, void* record, char* buffer, std::int32_t length) {                       \
+              return tavro_calc_##entry(__VA_ARGS__, static_cast<Record*>(record), buffer, length);      \
+            }},                                                                                          \
+      EntryCall {                                                                                        \
+    name " (law handle)", sizeof(Record), true,                                                          \
+        [](const TavroLaw* law, void* record, char* buffer, std::int32_t length) {                       \
+          return tavro_law_calc_##entry(law, __VA_ARGS__, static_cast<Record*>(record), buffer, length); \
+        }                                                                                                \
+  }
+
+// An entry without a twin yet: the call through the entry alone.
+#define TAVRO_ENTRY_ONLY(name, Record, entry, ...)                                                      \
+  EntryCall {                                                                                           \
+    name, sizeof(Record), false, [](const TavroLaw*, void* record, char* buffer, std::int32_t length) { \
+      return tavro_calc_##entry(__VA_ARGS__, static_cast<Record*>(record), buffer, length);             \
+    }                                                                                                   \
   }
 
 inline const EntryCall kEntryCalls[] = {
-    TAVRO_ENTRY_CALL("consumption tax, reduced rate", TavroConsumptionTaxResult,
-                     tavro_calc_consumption_tax(1000, 2024, 1, 1, 1, result, buffer, length)),
-    TAVRO_ENTRY_CALL("consumption tax, no reduced rate yet", TavroConsumptionTaxResult,
-                     tavro_calc_consumption_tax(1000, 2019, 9, 30, 1, result, buffer, length)),
-    TAVRO_ENTRY_CALL("consumption tax, overflow", TavroConsumptionTaxResult,
-                     tavro_calc_consumption_tax(kMax, 2024, 1, 1, 0, result, buffer, length)),
-    TAVRO_ENTRY_CALL(
-        "withholding tax, two tiers", TavroWithholdingTaxResult,
-        tavro_calc_withholding_tax(1'500'000, 100'000, 2024, 4, 1, 2, 0, result, buffer, length)),
-    TAVRO_ENTRY_CALL("withholding tax, separated tax above the payment", TavroWithholdingTaxResult,
-                     tavro_calc_withholding_tax(1000, 2000, 2024, 4, 1, 1, 0, result, buffer, length)),
-    TAVRO_ENTRY_CALL("withholding tax, unknown category", TavroWithholdingTaxResult,
-                     tavro_calc_withholding_tax(1000, 0, 2024, 4, 1, 9, 0, result, buffer, length)),
-    TAVRO_ENTRY_CALL("income tax with reconstruction tax", TavroIncomeTaxResult,
-                     tavro_calc_income_tax(7'000'000, 2024, 4, 1, 1, result, buffer, length)),
-    TAVRO_ENTRY_CALL("income tax, overflow", TavroIncomeTaxResult,
-                     tavro_calc_income_tax(kMax, 2024, 4, 1, 1, result, buffer, length)),
-    TAVRO_ENTRY_CALL("income tax, before the law", TavroIncomeTaxResult,
-                     tavro_calc_income_tax(1000, 1988, 12, 31, 0, result, buffer, length)),
-    TAVRO_ENTRY_CALL("brokerage fee, low-cost special", TavroBrokerageFeeResult,
-                     tavro_calc_brokerage_fee(5'000'000, 2024, 7, 1, 1, 0, result, buffer, length)),
-    TAVRO_ENTRY_CALL("brokerage fee, impossible date", TavroBrokerageFeeResult,
-                     tavro_calc_brokerage_fee(5'000'000, 2023, 2, 29, 0, 0, result, buffer, length)),
-    TAVRO_ENTRY_CALL("stamp tax, reduced real-estate transfer", TavroStampTaxResult,
-                     tavro_calc_stamp_tax(1, 5'000'000, 1, 2024, 4, 1, 0, result, buffer, length)),
-    TAVRO_ENTRY_CALL("stamp tax, special rule", TavroStampTaxResult,
-                     tavro_calc_stamp_tax(10, 1000, 1, 2024, 4, 1, 0x6, result, buffer, length)),
-    TAVRO_ENTRY_CALL("stamp tax, flag of another document", TavroStampTaxResult,
-                     tavro_calc_stamp_tax(1, 5'000'000, 1, 2024, 4, 1, 0x40, result, buffer, length)),
-    TAVRO_ENTRY_CALL("income deductions, every part claimed", TavroIncomeDeductionResult,
-                     tavro_calc_income_deductions(pass(full_taxpayer(2024)), result, buffer, length)),
-    TAVRO_ENTRY_CALL("income deductions, reimbursed beyond paid", TavroIncomeDeductionResult,
-                     tavro_calc_income_deductions(pass(reimbursed_beyond_paid()), result, buffer, length)),
-    TAVRO_ENTRY_CALL("income tax assessment, every part claimed", TavroIncomeTaxAssessmentResult,
-                     tavro_calc_income_tax_assessment(pass(full_taxpayer(2024)), 1, result, buffer, length)),
-    TAVRO_ENTRY_CALL("income tax assessment, before the deductions' law", TavroIncomeTaxAssessmentResult,
-                     tavro_calc_income_tax_assessment(pass(full_taxpayer(2017)), 1, result, buffer, length)),
-    TAVRO_ENTRY_CALL("year-end adjustment, the booklet's example", TavroYearEndAdjustmentResult,
-                     tavro_calc_year_end_adjustment(pass(booklet_employee(2026)), result, buffer, length)),
-    TAVRO_ENTRY_CALL(
-        "year-end adjustment, a salary not adjusted", TavroYearEndAdjustmentResult,
-        tavro_calc_year_end_adjustment(pass(booklet_employee(2026, 20'000'001)), result, buffer, length)),
-    TAVRO_ENTRY_CALL("year-end adjustment, a year without one", TavroYearEndAdjustmentResult,
-                     tavro_calc_year_end_adjustment(pass(booklet_employee(2024)), result, buffer, length)),
-    TAVRO_ENTRY_CALL(
-        "year-end adjustment, an unknown code", TavroYearEndAdjustmentResult,
-        tavro_calc_year_end_adjustment(pass(with_unknown_family_status()), result, buffer, length)),
-    TAVRO_ENTRY_CALL(
-        "salary withholding, monthly table band", TavroSalaryWithholdingResult,
-        tavro_calc_salary_withholding(pass(salary_input(2026, 1, 1, 775'200, 9)), result, buffer, length)),
-    TAVRO_ENTRY_CALL(
-        "salary withholding, electronic rule", TavroSalaryWithholdingResult,
-        tavro_calc_salary_withholding(pass(salary_input(2027, 1, 2, 446'000, 8)), result, buffer, length)),
-    TAVRO_ENTRY_CALL(
-        "salary withholding, 乙 with declared dependents", TavroSalaryWithholdingResult,
-        tavro_calc_salary_withholding(pass(salary_input(2025, 2, 1, 201'500, 2)), result, buffer, length)),
-    TAVRO_ENTRY_CALL(
-        "salary withholding, electronic rule for 乙", TavroSalaryWithholdingResult,
-        tavro_calc_salary_withholding(pass(salary_input(2026, 2, 2, 201'500, 0)), result, buffer, length)),
-    TAVRO_ENTRY_CALL("bonus withholding, rate table", TavroBonusWithholdingResult,
-                     tavro_calc_bonus_withholding(pass(bonus_input(2026, 1, 468'407, 196'616, 2)), result,
-                                                  buffer, length)),
-    TAVRO_ENTRY_CALL("bonus withholding, monthly table", TavroBonusWithholdingResult,
-                     tavro_calc_bonus_withholding(pass(bonus_input(2025, 1, 1'668'062, 166'531, 1)), result,
-                                                  buffer, length)),
-    TAVRO_ENTRY_CALL("bonus withholding, before the tables", TavroBonusWithholdingResult,
-                     tavro_calc_bonus_withholding(pass(bonus_input(2019, 2, 500'000, 300'000, 0)), result,
-                                                  buffer, length)),
+    TAVRO_ENTRY_CALLS("consumption tax, reduced rate", TavroConsumptionTaxResult, consumption_tax, 1000, 2024,
+                      1, 1, 1),
+    TAVRO_ENTRY_CALLS("consumption tax, no reduced rate yet", TavroConsumptionTaxResult, consumption_tax,
+                      1000, 2019, 9, 30, 1),
+    TAVRO_ENTRY_CALLS("consumption tax, overflow", TavroConsumptionTaxResult, consumption_tax, kMax, 2024, 1,
+                      1, 0),
+    TAVRO_ENTRY_CALLS("withholding tax, two tiers", TavroWithholdingTaxResult, withholding_tax, 1'500'000,
+                      100'000, 2024, 4, 1, 2, 0),
+    TAVRO_ENTRY_CALLS("withholding tax, separated tax above the payment", TavroWithholdingTaxResult,
+                      withholding_tax, 1000, 2000, 2024, 4, 1, 1, 0),
+    TAVRO_ENTRY_CALLS("withholding tax, unknown category", TavroWithholdingTaxResult, withholding_tax, 1000,
+                      0, 2024, 4, 1, 9, 0),
+    TAVRO_ENTRY_CALLS("income tax with reconstruction tax", TavroIncomeTaxResult, income_tax, 7'000'000, 2024,
+                      4, 1, 1),
+    TAVRO_ENTRY_CALLS("income tax, overflow", TavroIncomeTaxResult, income_tax, kMax, 2024, 4, 1, 1),
+    TAVRO_ENTRY_CALLS("income tax, before the law", TavroIncomeTaxResult, income_tax, 1000, 1988, 12, 31, 0),
+    TAVRO_ENTRY_CALLS("brokerage fee, low-cost special", TavroBrokerageFeeResult, brokerage_fee, 5'000'000,
+                      2024, 7, 1, 1, 0),
+    TAVRO_ENTRY_CALLS("brokerage fee, impossible date", TavroBrokerageFeeResult, brokerage_fee, 5'000'000,
+                      2023, 2, 29, 0, 0),
+    TAVRO_ENTRY_CALLS("stamp tax, reduced real-estate transfer", TavroStampTaxResult, stamp_tax, 1, 5'000'000,
+                      1, 2024, 4, 1, 0),
+    TAVRO_ENTRY_CALLS("stamp tax, special rule", TavroStampTaxResult, stamp_tax, 10, 1000, 1, 2024, 4, 1,
+                      0x6),
+    TAVRO_ENTRY_CALLS("stamp tax, flag of another document", TavroStampTaxResult, stamp_tax, 1, 5'000'000, 1,
+                      2024, 4, 1, 0x40),
+    TAVRO_ENTRY_CALLS("income deductions, every part claimed", TavroIncomeDeductionResult, income_deductions,
+                      pass(full_taxpayer(2024))),
+    TAVRO_ENTRY_CALLS("income deductions, reimbursed beyond paid", TavroIncomeDeductionResult,
+                      income_deductions, pass(reimbursed_beyond_paid())),
+    TAVRO_ENTRY_CALLS("income tax assessment, every part claimed", TavroIncomeTaxAssessmentResult,
+                      income_tax_assessment, pass(full_taxpayer(2024)), 1),
+    TAVRO_ENTRY_CALLS("income tax assessment, before the deductions' law", TavroIncomeTaxAssessmentResult,
+                      income_tax_assessment, pass(full_taxpayer(2017)), 1),
+    TAVRO_ENTRY_CALLS("year-end adjustment, the booklet's example", TavroYearEndAdjustmentResult,
+                      year_end_adjustment, pass(booklet_employee(2026))),
+    TAVRO_ENTRY_CALLS("year-end adjustment, a salary not adjusted", TavroYearEndAdjustmentResult,
+                      year_end_adjustment, pass(booklet_employee(2026, 20'000'001))),
+    TAVRO_ENTRY_CALLS("year-end adjustment, a year without one", TavroYearEndAdjustmentResult,
+                      year_end_adjustment, pass(booklet_employee(2024))),
+    TAVRO_ENTRY_CALLS("year-end adjustment, an unknown code", TavroYearEndAdjustmentResult,
+                      year_end_adjustment, pass(with_unknown_family_status())),
+    TAVRO_ENTRY_ONLY("salary withholding, monthly table band", TavroSalaryWithholdingResult,
+                     salary_withholding, pass(salary_input(2026, 1, 1, 775'200, 9))),
+    TAVRO_ENTRY_ONLY("salary withholding, electronic rule", TavroSalaryWithholdingResult, salary_withholding,
+                     pass(salary_input(2027, 1, 2, 446'000, 8))),
+    TAVRO_ENTRY_ONLY("salary withholding, 乙 with declared dependents", TavroSalaryWithholdingResult,
+                     salary_withholding, pass(salary_input(2025, 2, 1, 201'500, 2))),
+    TAVRO_ENTRY_ONLY("salary withholding, electronic rule for 乙", TavroSalaryWithholdingResult,
+                     salary_withholding, pass(salary_input(2026, 2, 2, 201'500, 0))),
+    TAVRO_ENTRY_ONLY("bonus withholding, rate table", TavroBonusWithholdingResult, bonus_withholding,
+                     pass(bonus_input(2026, 1, 468'407, 196'616, 2))),
+    TAVRO_ENTRY_ONLY("bonus withholding, monthly table", TavroBonusWithholdingResult, bonus_withholding,
+                     pass(bonus_input(2025, 1, 1'668'062, 166'531, 1))),
+    TAVRO_ENTRY_ONLY("bonus withholding, before the tables", TavroBonusWithholdingResult, bonus_withholding,
+                     pass(bonus_input(2019, 2, 500'000, 300'000, 0))),
 };
 
-#undef TAVRO_ENTRY_CALL
+#undef TAVRO_ENTRY_CALLS
+#undef TAVRO_ENTRY_ONLY
 
 }  // namespace tavro::reliability

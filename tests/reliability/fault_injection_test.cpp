@@ -1,10 +1,10 @@
-// Every allocation of one call of each entry made to fail in turn: the call
-// answers 1 with the out-of-memory text, leaves its record untouched and
-// writes nothing after the text's NUL; or, where the allocation was one the
-// standard library can do without (the scratch buffer of a stable sort), it
-// answers exactly what it answers when nothing fails. The asan preset runs
-// this under LeakSanitizer too, so anything a failed call leaves allocated
-// fails it.
+// Every allocation of one call of each entry and of each twin made to fail in
+// turn: the call answers 1 with the out-of-memory text, leaves its record
+// untouched and writes nothing after the text's NUL; or, where the allocation
+// was one the standard library can do without (the scratch buffer of a
+// stable sort), it answers exactly what it answers when nothing fails. The
+// same for opening a law handle. The asan preset runs this under
+// LeakSanitizer too, so anything a failed call leaves allocated fails it.
 
 #include <gtest/gtest.h>
 
@@ -53,21 +53,24 @@ struct Outcome {
 // Runs `call` with the allocator armed as asked; answers the outcome and the
 // allocations counted.
 Outcome run(const EntryCall& call, std::uint64_t fail_at, bool and_after, AllocationCount& count) {
+  const TavroLaw* law = shared_law();  // opened before the allocator is armed
   Outcome outcome;
   outcome.record.assign(call.record_size, kMarker);
   outcome.buffer.assign(kBufferLength, static_cast<char>(kMarker));
   arm_allocator(fail_at, and_after);
-  outcome.status = call.run(outcome.record.data(), outcome.buffer.data(), kBufferLength);
+  outcome.status = call.run(law, outcome.record.data(), outcome.buffer.data(), kBufferLength);
   count = disarm_allocator();
   return outcome;
 }
 
 // The test sees the allocations it means to fail: those of the shared library
-// and, through the nothrow forms, those of the JSON parser. Every call
+// and, through the nothrow forms, those of the JSON parser. Every entry
 // allocates, and the same call the same number of times, the first call of
 // the process included (each test runs in a process of its own): the parser
 // chose its implementation for this processor when the library loaded, so no
-// call depends on memory for that.
+// call depends on memory for that. A twin allocates nothing when it succeeds
+// (its result borrows the handle's texts), and only for its message when it
+// fails.
 TEST(FaultInjectionTest, TheAllocatorCountsTheLibraryAndTheParser) {
   for (const EntryCall& call : kEntryCalls) {
     SCOPED_TRACE(call.name);
@@ -75,8 +78,12 @@ TEST(FaultInjectionTest, TheAllocatorCountsTheLibraryAndTheParser) {
     AllocationCount second;
     const Outcome outcome = run(call, 0, false, first);
     run(call, 0, false, second);
-    EXPECT_GT(first.all, 0U);
     EXPECT_EQ(first.all, second.all);
+    if (call.on_handle) {
+      EXPECT_EQ(first.all == 0, outcome.status == 0);
+      continue;
+    }
+    EXPECT_GT(first.all, 0U);
     if (outcome.status == 0) {
       EXPECT_GT(first.nothrow, 0U) << "a successful call parses its law document";
     }
@@ -115,5 +122,48 @@ TEST(FaultInjectionTest, EachAllocationFailingAloneIsReported) { ExpectEveryFail
 
 // Memory that stays exhausted: the error path cannot allocate either.
 TEST(FaultInjectionTest, AllocationsFailingFromOneOnAreReported) { ExpectEveryFailureReported(true); }
+
+// Opening a handle with each of its allocations failing in turn (or from
+// there on): status 1 with the out-of-memory text and *law untouched, or a
+// handle as if nothing had failed; LeakSanitizer finds anything left behind.
+void ExpectEveryFailureOfOpenReported(bool and_after) {
+  TavroLaw* const kUntouched = reinterpret_cast<TavroLaw*>(std::uintptr_t{0xA5A5A5A5});
+  auto open = [](std::uint64_t fail_at, bool after, TavroLaw*& law, std::vector<char>& buffer,
+                 AllocationCount& count) {
+    buffer.assign(kBufferLength, static_cast<char>(kMarker));
+    arm_allocator(fail_at, after);
+    const std::int32_t status = tavro_law_open(&law, buffer.data(), kBufferLength);
+    count = disarm_allocator();
+    return status;
+  };
+  TavroLaw* law = nullptr;
+  std::vector<char> buffer;
+  AllocationCount count;
+  ASSERT_EQ(open(0, false, law, buffer, count), 0);
+  tavro_law_close(law);
+  EXPECT_GT(count.nothrow, 0U) << "opening parses the law documents";
+  const std::uint64_t allocations = count.all;
+  for (std::uint64_t n = 1; n <= allocations; ++n) {
+    law = kUntouched;
+    AllocationCount ignored;
+    const std::int32_t status = open(n, and_after, law, buffer, ignored);
+    if (status == 0) {
+      EXPECT_NE(law, kUntouched);
+      tavro_law_close(law);
+      continue;  // an allocation the standard library does without
+    }
+    ASSERT_EQ(status, 1) << "allocation " << n << " of " << allocations;
+    EXPECT_EQ(std::string(buffer.data()), kOutOfMemory) << "allocation " << n;
+    EXPECT_EQ(law, kUntouched) << "allocation " << n;
+  }
+}
+
+TEST(FaultInjectionTest, OpeningAHandleReportsEachFailedAllocation) {
+  ExpectEveryFailureOfOpenReported(false);
+}
+
+TEST(FaultInjectionTest, OpeningAHandleReportsAllocationsFailingFromOneOn) {
+  ExpectEveryFailureOfOpenReported(true);
+}
 
 }  // namespace
