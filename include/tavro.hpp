@@ -20,6 +20,10 @@
  * Every function is as stateless as the C function it calls: any number of
  * calls may run at once. None throws but std::bad_alloc from building a
  * string or vector.
+ *
+ * For many calls, tavro::Law (at the end) holds a law handle: the same
+ * functions as members, answering the same, without parsing the law
+ * documents on every call.
  */
 #ifndef TAVRO_HPP
 #define TAVRO_HPP
@@ -157,6 +161,20 @@ template <class Record, class Call, class Convert>
   return convert(std::as_const(record));
 }
 
+// Which C function a call goes to: the tavro_calc_* entry (Stateless), or
+// its tavro_law_calc_* twin on a law handle.
+struct Stateless {};
+
+template <class Entry, class Twin, class... Args>
+[[nodiscard]] std::int32_t call(Stateless, Entry entry, Twin, Args... args) {
+  return entry(args...);
+}
+
+template <class Entry, class Twin, class... Args>
+[[nodiscard]] std::int32_t call(const TavroLaw* law, Entry, Twin twin, Args... args) {
+  return twin(law, args...);
+}
+
 // The first `count` elements of a record's array (at most its capacity),
 // each converted by `convert`.
 template <class Element, std::size_t N, class Convert>
@@ -180,21 +198,31 @@ struct ConsumptionTax {
   std::uint64_t amount_without_tax = 0;  // the amount passed in
   Rate applied_rate;                     // as in the law data; 0/1 before 1989-04-01
   bool is_reduced_rate = false;          // the reduced rate was applied
+
+  friend bool operator==(const ConsumptionTax&, const ConsumptionTax&) = default;
 };
 
-// Consumption tax on `amount` (before tax) at the standard rate of the date,
-// or at its reduced rate (an error on a date whose period has none).
-[[nodiscard]] inline Result<ConsumptionTax> consumption_tax(std::uint64_t amount, Date date,
-                                                            bool apply_reduced_rate = false) {
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<ConsumptionTax> consumption_tax(Via via, std::uint64_t amount, Date date,
+                                                     bool apply_reduced_rate) {
   return detail::run<TavroConsumptionTaxResult>(
       [&](TavroConsumptionTaxResult& r, char* buffer, std::int32_t length) {
-        return tavro_calc_consumption_tax(amount, date.year, date.month, date.day, apply_reduced_rate ? 1 : 0,
-                                          &r, buffer, length);
+        return call(via, tavro_calc_consumption_tax, tavro_law_calc_consumption_tax, amount, date.year,
+                    date.month, date.day, apply_reduced_rate ? 1 : 0, &r, buffer, length);
       },
       [](const TavroConsumptionTaxResult& r) {
         return ConsumptionTax{r.tax_amount, r.amount_with_tax, r.amount_without_tax,
                               Rate{r.applied_rate_numer, r.applied_rate_denom}, r.is_reduced_rate != 0};
       });
+}
+}  // namespace detail
+
+// Consumption tax on `amount` (before tax) at the standard rate of the date,
+// or at its reduced rate (an error on a date whose period has none).
+[[nodiscard]] inline Result<ConsumptionTax> consumption_tax(std::uint64_t amount, Date date,
+                                                            bool apply_reduced_rate = false) {
+  return detail::consumption_tax(detail::Stateless{}, amount, date, apply_reduced_rate);
 }
 
 /* ---- Withholding tax on fees paid to individuals (源泉徴収税額) ---- */
@@ -210,6 +238,8 @@ struct WithholdingTaxStep {
   std::uint64_t taxable_amount = 0;  // part of the taxable amount in this tier, yen
   Rate rate;                         // 1021/10000 or 2042/10000
   std::uint64_t tax_amount = 0;      // tax of this tier, rounded down on its own
+
+  friend bool operator==(const WithholdingTaxStep&, const WithholdingTaxStep&) = default;
 };
 
 struct WithholdingTax {
@@ -220,20 +250,21 @@ struct WithholdingTax {
   WithholdingCategory category = WithholdingCategory::ManuscriptAndLecture;
   bool submission_prize_exemption_applied = false;
   std::vector<WithholdingTaxStep> steps;  // none (nothing taxed), one, or two past 1,000,000 yen
+
+  friend bool operator==(const WithholdingTax&, const WithholdingTax&) = default;
 };
 
-// Income tax withheld from `payment_amount`, of which
-// `separated_consumption_tax_amount` is consumption tax stated separately.
-// A category the library does not know is an error reported before the date.
-[[nodiscard]] inline Result<WithholdingTax> withholding_tax(std::uint64_t payment_amount,
-                                                            std::uint64_t separated_consumption_tax_amount,
-                                                            Date date, WithholdingCategory category,
-                                                            bool is_submission_prize = false) {
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<WithholdingTax> withholding_tax(Via via, std::uint64_t payment_amount,
+                                                     std::uint64_t separated_consumption_tax_amount,
+                                                     Date date, WithholdingCategory category,
+                                                     bool is_submission_prize) {
   return detail::run<TavroWithholdingTaxResult>(
       [&](TavroWithholdingTaxResult& r, char* buffer, std::int32_t length) {
-        return tavro_calc_withholding_tax(payment_amount, separated_consumption_tax_amount, date.year,
-                                          date.month, date.day, static_cast<std::uint32_t>(category),
-                                          is_submission_prize ? 1 : 0, &r, buffer, length);
+        return call(via, tavro_calc_withholding_tax, tavro_law_calc_withholding_tax, payment_amount,
+                    separated_consumption_tax_amount, date.year, date.month, date.day,
+                    static_cast<std::uint32_t>(category), is_submission_prize ? 1 : 0, &r, buffer, length);
       },
       [](const TavroWithholdingTaxResult& r) {
         return WithholdingTax{
@@ -251,6 +282,18 @@ struct WithholdingTax {
         };
       });
 }
+}  // namespace detail
+
+// Income tax withheld from `payment_amount`, of which
+// `separated_consumption_tax_amount` is consumption tax stated separately.
+// A category the library does not know is an error reported before the date.
+[[nodiscard]] inline Result<WithholdingTax> withholding_tax(std::uint64_t payment_amount,
+                                                            std::uint64_t separated_consumption_tax_amount,
+                                                            Date date, WithholdingCategory category,
+                                                            bool is_submission_prize = false) {
+  return detail::withholding_tax(detail::Stateless{}, payment_amount, separated_consumption_tax_amount, date,
+                                 category, is_submission_prize);
+}
 
 /* ---- Income tax (所得税) ---- */
 
@@ -260,6 +303,8 @@ struct IncomeTaxStep {
   Rate rate;                         // the bracket's rate, as in the law data
   std::uint64_t deduction = 0;       // the bracket's quick-calculation deduction
   std::uint64_t tax_amount = 0;      // taxable_income * rate, rounded down, minus deduction
+
+  friend bool operator==(const IncomeTaxStep&, const IncomeTaxStep&) = default;
 };
 
 struct IncomeTax {
@@ -268,6 +313,8 @@ struct IncomeTax {
   std::uint64_t total_tax_amount = 0;           // the two summed, rounded down to 100 yen
   bool reconstruction_tax_applied = false;
   std::vector<IncomeTaxStep> steps;  // the bracket applied; empty for a taxable income of 0
+
+  friend bool operator==(const IncomeTax&, const IncomeTax&) = default;
 };
 
 namespace detail {
@@ -277,20 +324,28 @@ namespace detail {
 }
 }  // namespace detail
 
-// Income tax on `taxable_income` (used as given: round it down to 1,000 yen
-// first), with the reconstruction tax when asked and the year is 2013-2037.
-[[nodiscard]] inline Result<IncomeTax> income_tax(std::uint64_t taxable_income, Date date,
-                                                  bool apply_reconstruction_tax = false) {
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<IncomeTax> income_tax(Via via, std::uint64_t taxable_income, Date date,
+                                           bool apply_reconstruction_tax) {
   return detail::run<TavroIncomeTaxResult>(
       [&](TavroIncomeTaxResult& r, char* buffer, std::int32_t length) {
-        return tavro_calc_income_tax(taxable_income, date.year, date.month, date.day,
-                                     apply_reconstruction_tax ? 1 : 0, &r, buffer, length);
+        return call(via, tavro_calc_income_tax, tavro_law_calc_income_tax, taxable_income, date.year,
+                    date.month, date.day, apply_reconstruction_tax ? 1 : 0, &r, buffer, length);
       },
       [](const TavroIncomeTaxResult& r) {
         return IncomeTax{r.base_tax_amount, r.reconstruction_tax_amount, r.total_tax_amount,
                          r.reconstruction_tax_applied != 0,
                          detail::elements(r.steps, r.step_count, detail::income_tax_step)};
       });
+}
+}  // namespace detail
+
+// Income tax on `taxable_income` (used as given: round it down to 1,000 yen
+// first), with the reconstruction tax when asked and the year is 2013-2037.
+[[nodiscard]] inline Result<IncomeTax> income_tax(std::uint64_t taxable_income, Date date,
+                                                  bool apply_reconstruction_tax = false) {
+  return detail::income_tax(detail::Stateless{}, taxable_income, date, apply_reconstruction_tax);
 }
 
 /* ---- Real-estate brokerage fee ceiling (宅地建物取引の報酬) ---- */
@@ -300,6 +355,8 @@ struct BrokerageFeeStep {
   std::uint64_t base_amount = 0;  // part of the price falling in the tier
   Rate rate;                      // the tier's rate, as in the law data
   std::uint64_t fee_amount = 0;   // the tier's fee, fraction dropped
+
+  friend bool operator==(const BrokerageFeeStep&, const BrokerageFeeStep&) = default;
 };
 
 struct BrokerageFee {
@@ -308,17 +365,18 @@ struct BrokerageFee {
   std::uint64_t tax_amount = 0;         // consumption tax on the fee
   bool low_cost_special_applied = false;
   std::vector<BrokerageFeeStep> steps;  // the tiers holding part of the price
+
+  friend bool operator==(const BrokerageFee&, const BrokerageFee&) = default;
 };
 
-// Ceiling of a broker's fee for a sale at `price` (before consumption tax).
-[[nodiscard]] inline Result<BrokerageFee> brokerage_fee(std::uint64_t price, Date date,
-                                                        bool is_low_cost_vacant_house = false,
-                                                        bool is_seller = false) {
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<BrokerageFee> brokerage_fee(Via via, std::uint64_t price, Date date,
+                                                 bool is_low_cost_vacant_house, bool is_seller) {
   return detail::run<TavroBrokerageFeeResult>(
       [&](TavroBrokerageFeeResult& r, char* buffer, std::int32_t length) {
-        return tavro_calc_brokerage_fee(price, date.year, date.month, date.day,
-                                        is_low_cost_vacant_house ? 1 : 0, is_seller ? 1 : 0, &r, buffer,
-                                        length);
+        return call(via, tavro_calc_brokerage_fee, tavro_law_calc_brokerage_fee, price, date.year, date.month,
+                    date.day, is_low_cost_vacant_house ? 1 : 0, is_seller ? 1 : 0, &r, buffer, length);
       },
       [](const TavroBrokerageFeeResult& r) {
         return BrokerageFee{r.total_without_tax, r.total_with_tax, r.tax_amount,
@@ -328,6 +386,14 @@ struct BrokerageFee {
                                                       Rate{s.rate_numer, s.rate_denom}, s.fee_amount};
                             })};
       });
+}
+}  // namespace detail
+
+// Ceiling of a broker's fee for a sale at `price` (before consumption tax).
+[[nodiscard]] inline Result<BrokerageFee> brokerage_fee(std::uint64_t price, Date date,
+                                                        bool is_low_cost_vacant_house = false,
+                                                        bool is_seller = false) {
+  return detail::brokerage_fee(detail::Stateless{}, price, date, is_low_cost_vacant_house, is_seller);
 }
 
 /* ---- Stamp tax (印紙税) ---- */
@@ -401,23 +467,34 @@ struct StampTax {
   std::uint64_t tax_amount = 0;           // the stamp tax, yen
   std::string rule_label;                 // what was charged: a bracket, the fixed amount or a special rule
   std::string applied_special_rule_code;  // the special rule that applied; empty when the document's own did
+
+  friend bool operator==(const StampTax&, const StampTax&) = default;
 };
+
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<StampTax> stamp_tax(Via via, StampTaxDocument document,
+                                         std::optional<std::uint64_t> stated_amount, Date date,
+                                         StampTaxFlag flags) {
+  return detail::run<TavroStampTaxResult>(
+      [&](TavroStampTaxResult& r, char* buffer, std::int32_t length) {
+        return call(via, tavro_calc_stamp_tax, tavro_law_calc_stamp_tax, static_cast<std::uint32_t>(document),
+                    stated_amount.value_or(0), stated_amount.has_value() ? 1 : 0, date.year, date.month,
+                    date.day, static_cast<std::uint64_t>(flags), &r, buffer, length);
+      },
+      [](const TavroStampTaxResult& r) {
+        return StampTax{r.tax_amount, detail::label(r.rule_label),
+                        detail::label(r.applied_special_rule_code)};
+      });
+}
+}  // namespace detail
 
 // Stamp tax of one document. `stated_amount` is the amount written on it
 // (記載金額): std::nullopt when none is written, which is not the same as 0.
 [[nodiscard]] inline Result<StampTax> stamp_tax(StampTaxDocument document,
                                                 std::optional<std::uint64_t> stated_amount, Date date,
                                                 StampTaxFlag flags = StampTaxFlag::NoFlags) {
-  return detail::run<TavroStampTaxResult>(
-      [&](TavroStampTaxResult& r, char* buffer, std::int32_t length) {
-        return tavro_calc_stamp_tax(static_cast<std::uint32_t>(document), stated_amount.value_or(0),
-                                    stated_amount.has_value() ? 1 : 0, date.year, date.month, date.day,
-                                    static_cast<std::uint64_t>(flags), &r, buffer, length);
-      },
-      [](const TavroStampTaxResult& r) {
-        return StampTax{r.tax_amount, detail::label(r.rule_label),
-                        detail::label(r.applied_special_rule_code)};
-      });
+  return detail::stamp_tax(detail::Stateless{}, document, stated_amount, date, flags);
 }
 
 /* ---- Income deductions (所得控除) and the income tax assessment ---- */
@@ -478,6 +555,8 @@ struct DeductionLine {
   DeductionKind kind = DeductionKind::Basic;
   std::string label;         // the deduction's name, such as "基礎控除"
   std::uint64_t amount = 0;  // 0 when it does not apply
+
+  friend bool operator==(const DeductionLine&, const DeductionLine&) = default;
 };
 
 struct IncomeDeductions {
@@ -486,6 +565,8 @@ struct IncomeDeductions {
   std::uint64_t taxable_income_amount = 0;          // total income minus deductions, at least 0
   std::uint64_t rounded_taxable_income_amount = 0;  // the same rounded down to 1000 yen
   std::vector<DeductionLine> lines;                 // all seven, in kind order
+
+  friend bool operator==(const IncomeDeductions&, const IncomeDeductions&) = default;
 };
 
 struct IncomeTaxAssessment {
@@ -499,6 +580,8 @@ struct IncomeTaxAssessment {
   bool reconstruction_tax_applied = false;
   std::vector<DeductionLine> deduction_lines;  // all seven, in kind order
   std::vector<IncomeTaxStep> tax_steps;        // the bracket applied; empty when nothing is taxed
+
+  friend bool operator==(const IncomeTaxAssessment&, const IncomeTaxAssessment&) = default;
 };
 
 namespace detail {
@@ -546,12 +629,14 @@ namespace detail {
 
 }  // namespace detail
 
-// The seven income deductions of a taxpayer and the taxable income they leave.
-[[nodiscard]] inline Result<IncomeDeductions> income_deductions(const IncomeDeductionInput& input) {
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<IncomeDeductions> income_deductions(Via via, const IncomeDeductionInput& input) {
   const TavroIncomeDeductionInput c_input = detail::to_c(input);
   return detail::run<TavroIncomeDeductionResult>(
       [&](TavroIncomeDeductionResult& r, char* buffer, std::int32_t length) {
-        return tavro_calc_income_deductions(&c_input, &r, buffer, length);
+        return call(via, tavro_calc_income_deductions, tavro_law_calc_income_deductions, &c_input, &r, buffer,
+                    length);
       },
       [](const TavroIncomeDeductionResult& r) {
         return IncomeDeductions{r.total_income_amount, r.total_deduction_amount, r.taxable_income_amount,
@@ -559,16 +644,22 @@ namespace detail {
                                 detail::elements(r.lines, r.line_count, detail::deduction_line)};
       });
 }
+}  // namespace detail
 
-// The deductions, then the income tax on the rounded taxable income they
-// leave, on the input's date, in one call.
-[[nodiscard]] inline Result<IncomeTaxAssessment> income_tax_assessment(
-    const IncomeDeductionInput& input, bool apply_reconstruction_tax = false) {
+// The seven income deductions of a taxpayer and the taxable income they leave.
+[[nodiscard]] inline Result<IncomeDeductions> income_deductions(const IncomeDeductionInput& input) {
+  return detail::income_deductions(detail::Stateless{}, input);
+}
+
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<IncomeTaxAssessment> income_tax_assessment(Via via, const IncomeDeductionInput& input,
+                                                                bool apply_reconstruction_tax) {
   const TavroIncomeDeductionInput c_input = detail::to_c(input);
   return detail::run<TavroIncomeTaxAssessmentResult>(
       [&](TavroIncomeTaxAssessmentResult& r, char* buffer, std::int32_t length) {
-        return tavro_calc_income_tax_assessment(&c_input, apply_reconstruction_tax ? 1 : 0, &r, buffer,
-                                                length);
+        return call(via, tavro_calc_income_tax_assessment, tavro_law_calc_income_tax_assessment, &c_input,
+                    apply_reconstruction_tax ? 1 : 0, &r, buffer, length);
       },
       [](const TavroIncomeTaxAssessmentResult& r) {
         return IncomeTaxAssessment{
@@ -585,6 +676,92 @@ namespace detail {
         };
       });
 }
+}  // namespace detail
+
+// The deductions, then the income tax on the rounded taxable income they
+// leave, on the input's date, in one call.
+[[nodiscard]] inline Result<IncomeTaxAssessment> income_tax_assessment(
+    const IncomeDeductionInput& input, bool apply_reconstruction_tax = false) {
+  return detail::income_tax_assessment(detail::Stateless{}, input, apply_reconstruction_tax);
+}
+
+/* ---- Law handles ---- */
+
+// The law documents read once, for many calls: every function above as a
+// member, answering exactly what the function answers, without parsing the
+// law again (see tavro_law_open in tavro.h). Open one with Law::open(); it
+// is released when the Law is destroyed. Movable, not copyable; a moved-from
+// Law answers every call with Status::UnusableArguments. Immutable once
+// open: any number of threads may call one Law at once. It must outlive the
+// calls that use it.
+class Law {
+ public:
+  // Parses and checks every built-in law document; an error (memory
+  // exhausted, or a faulty law document) carries the library's message.
+  [[nodiscard]] static std::expected<Law, Error> open() {
+    TavroLaw* law = nullptr;
+    char buffer[detail::kErrorBufferSize] = {};
+    const std::int32_t status =
+        tavro_law_open(&law, buffer, static_cast<std::int32_t>(detail::kErrorBufferSize));
+    if (status != static_cast<std::int32_t>(Status::Success)) {
+      return std::unexpected(detail::error_of(status, buffer));
+    }
+    return Law(law);
+  }
+
+  Law(Law&& other) noexcept : law_(std::exchange(other.law_, nullptr)) {}
+  Law& operator=(Law&& other) noexcept {
+    if (this != &other) {
+      tavro_law_close(law_);
+      law_ = std::exchange(other.law_, nullptr);
+    }
+    return *this;
+  }
+  Law(const Law&) = delete;
+  Law& operator=(const Law&) = delete;
+  ~Law() { tavro_law_close(law_); }
+
+  [[nodiscard]] Result<ConsumptionTax> consumption_tax(std::uint64_t amount, Date date,
+                                                       bool apply_reduced_rate = false) const {
+    return detail::consumption_tax(law_, amount, date, apply_reduced_rate);
+  }
+  [[nodiscard]] Result<WithholdingTax> withholding_tax(std::uint64_t payment_amount,
+                                                       std::uint64_t separated_consumption_tax_amount,
+                                                       Date date, WithholdingCategory category,
+                                                       bool is_submission_prize = false) const {
+    return detail::withholding_tax(law_, payment_amount, separated_consumption_tax_amount, date, category,
+                                   is_submission_prize);
+  }
+  [[nodiscard]] Result<IncomeTax> income_tax(std::uint64_t taxable_income, Date date,
+                                             bool apply_reconstruction_tax = false) const {
+    return detail::income_tax(law_, taxable_income, date, apply_reconstruction_tax);
+  }
+  [[nodiscard]] Result<BrokerageFee> brokerage_fee(std::uint64_t price, Date date,
+                                                   bool is_low_cost_vacant_house = false,
+                                                   bool is_seller = false) const {
+    return detail::brokerage_fee(law_, price, date, is_low_cost_vacant_house, is_seller);
+  }
+  [[nodiscard]] Result<StampTax> stamp_tax(StampTaxDocument document,
+                                           std::optional<std::uint64_t> stated_amount, Date date,
+                                           StampTaxFlag flags = StampTaxFlag::NoFlags) const {
+    return detail::stamp_tax(law_, document, stated_amount, date, flags);
+  }
+  [[nodiscard]] Result<IncomeDeductions> income_deductions(const IncomeDeductionInput& input) const {
+    return detail::income_deductions(law_, input);
+  }
+  [[nodiscard]] Result<IncomeTaxAssessment> income_tax_assessment(
+      const IncomeDeductionInput& input, bool apply_reconstruction_tax = false) const {
+    return detail::income_tax_assessment(law_, input, apply_reconstruction_tax);
+  }
+
+  // The C handle, for the C functions themselves; still owned by this Law.
+  [[nodiscard]] const TavroLaw* handle() const noexcept { return law_; }
+
+ private:
+  explicit Law(TavroLaw* law) noexcept : law_(law) {}
+
+  TavroLaw* law_ = nullptr;
+};
 
 /* ---- Year-end adjustment (年末調整) ---- */
 

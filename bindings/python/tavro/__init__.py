@@ -18,6 +18,13 @@ interface version must be 4.
 Arguments of the wrong type raise TypeError and amounts outside 0 to 2**64 - 1
 raise ValueError before the library is called. Calls hold no state and may
 run from any number of threads at once.
+
+For many calls, a tavro.Law reads the law documents once and offers the same
+functions as methods, answering the same, much faster:
+
+    >>> with tavro.Law() as law:
+    ...     taxes = [law.income_tax(taxable_income=i, date=datetime.date(2024, 4, 1))
+    ...              for i in (3_000_000, 5_000_000)]
 """
 
 from __future__ import annotations
@@ -27,6 +34,7 @@ import dataclasses
 import datetime
 import enum
 import fractions
+import threading
 from typing import Optional, Sequence, Tuple
 
 from . import _native
@@ -64,6 +72,7 @@ __all__ = [
     "YearEndAdjustment",
     "SalaryWithholding",
     "BonusWithholding",
+    "Law",
     "c_ffi_version",
     "consumption_tax",
     "withholding_tax",
@@ -534,136 +543,6 @@ def c_ffi_version() -> int:
     return int(_native.library().tavro_c_ffi_version())
 
 
-def consumption_tax(
-    *, amount: int, date: datetime.date, apply_reduced_rate: bool = False
-) -> ConsumptionTax:
-    """Consumption tax on `amount` (before tax) at the standard rate of `date`,
-    or at its reduced rate (refused on a date whose period has none)."""
-    record = _native.TavroConsumptionTaxResult()
-    _call(
-        "tavro_calc_consumption_tax",
-        record,
-        _amount("amount", amount),
-        *_date(date),
-        _flag("apply_reduced_rate", apply_reduced_rate),
-    )
-    return ConsumptionTax(
-        record.tax_amount,
-        record.amount_with_tax,
-        record.amount_without_tax,
-        _rate(record.applied_rate_numer, record.applied_rate_denom),
-        record.is_reduced_rate != 0,
-    )
-
-
-def withholding_tax(
-    *,
-    payment_amount: int,
-    date: datetime.date,
-    category: WithholdingCategory,
-    separated_consumption_tax_amount: int = 0,
-    is_submission_prize: bool = False,
-) -> WithholdingTax:
-    """Income tax withheld from a fee paid to an individual. The consumption
-    tax stated separately within the payment is taken out first."""
-    record = _native.TavroWithholdingTaxResult()
-    _call(
-        "tavro_calc_withholding_tax",
-        record,
-        _amount("payment_amount", payment_amount),
-        _amount("separated_consumption_tax_amount", separated_consumption_tax_amount),
-        *_date(date),
-        _integer("category", category, _U32_MAX),
-        _flag("is_submission_prize", is_submission_prize),
-    )
-    steps = record.steps[: min(record.step_count, len(record.steps))]
-    return WithholdingTax(
-        record.payment_amount,
-        record.taxable_payment_amount,
-        record.withholding_tax_amount,
-        record.net_payment_amount,
-        WithholdingCategory(record.category),
-        record.submission_prize_exemption_applied != 0,
-        tuple(
-            WithholdingTaxStep(
-                _label(s.label), s.taxable_amount, _rate(s.rate_numer, s.rate_denom), s.tax_amount
-            )
-            for s in steps
-        ),
-    )
-
-
-def income_tax(
-    *, taxable_income: int, date: datetime.date, apply_reconstruction_tax: bool = False
-) -> IncomeTax:
-    """Income tax on `taxable_income` (used as given: round it down to 1,000 yen
-    first), with the reconstruction tax when asked and the year is 2013-2037."""
-    record = _native.TavroIncomeTaxResult()
-    _call(
-        "tavro_calc_income_tax",
-        record,
-        _amount("taxable_income", taxable_income),
-        *_date(date),
-        _flag("apply_reconstruction_tax", apply_reconstruction_tax),
-    )
-    return IncomeTax(
-        record.base_tax_amount,
-        record.reconstruction_tax_amount,
-        record.total_tax_amount,
-        record.reconstruction_tax_applied != 0,
-        _income_tax_steps(record.steps, record.step_count),
-    )
-
-
-def brokerage_fee(
-    *, price: int, date: datetime.date, is_low_cost_vacant_house: bool = False, is_seller: bool = False
-) -> BrokerageFee:
-    """Ceiling of a real-estate broker's fee for a sale at `price` (before
-    consumption tax), with the consumption tax on it."""
-    record = _native.TavroBrokerageFeeResult()
-    _call(
-        "tavro_calc_brokerage_fee",
-        record,
-        _amount("price", price),
-        *_date(date),
-        _flag("is_low_cost_vacant_house", is_low_cost_vacant_house),
-        _flag("is_seller", is_seller),
-    )
-    steps = record.steps[: min(record.step_count, len(record.steps))]
-    return BrokerageFee(
-        record.total_without_tax,
-        record.total_with_tax,
-        record.tax_amount,
-        record.low_cost_special_applied != 0,
-        tuple(
-            BrokerageFeeStep(_label(s.label), s.base_amount, _rate(s.rate_numer, s.rate_denom), s.fee_amount)
-            for s in steps
-        ),
-    )
-
-
-def stamp_tax(
-    *,
-    document: StampTaxDocument,
-    date: datetime.date,
-    stated_amount: Optional[int] = None,
-    flags: StampTaxFlag = StampTaxFlag(0),
-) -> StampTax:
-    """Stamp tax of one document. `stated_amount` is the amount written on it
-    (記載金額); None when none is written, which is not the same as 0."""
-    record = _native.TavroStampTaxResult()
-    _call(
-        "tavro_calc_stamp_tax",
-        record,
-        _integer("document", document, _U32_MAX),
-        0 if stated_amount is None else _amount("stated_amount", stated_amount),
-        0 if stated_amount is None else 1,
-        *_date(date),
-        _integer("flags", flags, _U64_MAX),
-    )
-    return StampTax(record.tax_amount, _label(record.rule_label), _label(record.applied_special_rule_code))
-
-
 def _deduction_input(
     total_income_amount: int,
     date: datetime.date,
@@ -716,98 +595,6 @@ def _deduction_input(
     return c
 
 
-def income_deductions(
-    *,
-    total_income_amount: int,
-    date: datetime.date,
-    spouse: Optional[Spouse] = None,
-    dependent_general_count: int = 0,
-    dependent_specific_count: int = 0,
-    dependent_elderly_cohabiting_count: int = 0,
-    dependent_elderly_other_count: int = 0,
-    social_insurance_paid_amount: int = 0,
-    medical: Optional[Medical] = None,
-    life_insurance: Optional[LifeInsurance] = None,
-    donation_amount: Optional[int] = None,
-) -> IncomeDeductions:
-    """The seven income deductions of a taxpayer and the taxable income they
-    leave. A part given as None (the spouse, medical expenses, life insurance,
-    donations) is not claimed."""
-    c_input = _deduction_input(
-        total_income_amount,
-        date,
-        spouse,
-        dependent_general_count,
-        dependent_specific_count,
-        dependent_elderly_cohabiting_count,
-        dependent_elderly_other_count,
-        social_insurance_paid_amount,
-        medical,
-        life_insurance,
-        donation_amount,
-    )
-    record = _native.TavroIncomeDeductionResult()
-    _call("tavro_calc_income_deductions", record, ctypes.byref(c_input))
-    return IncomeDeductions(
-        record.total_income_amount,
-        record.total_deduction_amount,
-        record.taxable_income_amount,
-        record.rounded_taxable_income_amount,
-        _deduction_lines(record.lines, record.line_count),
-    )
-
-
-def income_tax_assessment(
-    *,
-    total_income_amount: int,
-    date: datetime.date,
-    apply_reconstruction_tax: bool = False,
-    spouse: Optional[Spouse] = None,
-    dependent_general_count: int = 0,
-    dependent_specific_count: int = 0,
-    dependent_elderly_cohabiting_count: int = 0,
-    dependent_elderly_other_count: int = 0,
-    social_insurance_paid_amount: int = 0,
-    medical: Optional[Medical] = None,
-    life_insurance: Optional[LifeInsurance] = None,
-    donation_amount: Optional[int] = None,
-) -> IncomeTaxAssessment:
-    """The deductions of income_deductions(), then the income tax on the
-    rounded taxable income they leave, on the same date, in one call."""
-    c_input = _deduction_input(
-        total_income_amount,
-        date,
-        spouse,
-        dependent_general_count,
-        dependent_specific_count,
-        dependent_elderly_cohabiting_count,
-        dependent_elderly_other_count,
-        social_insurance_paid_amount,
-        medical,
-        life_insurance,
-        donation_amount,
-    )
-    record = _native.TavroIncomeTaxAssessmentResult()
-    _call(
-        "tavro_calc_income_tax_assessment",
-        record,
-        ctypes.byref(c_input),
-        _flag("apply_reconstruction_tax", apply_reconstruction_tax),
-    )
-    return IncomeTaxAssessment(
-        record.total_income_amount,
-        record.total_deduction_amount,
-        record.taxable_income_amount,
-        record.rounded_taxable_income_amount,
-        record.base_tax_amount,
-        record.reconstruction_tax_amount,
-        record.total_tax_amount,
-        record.reconstruction_tax_applied != 0,
-        _deduction_lines(record.deduction_lines, record.deduction_line_count),
-        _income_tax_steps(record.tax_steps, record.tax_step_count),
-    )
-
-
 # The amounts, counts and codes of TavroYearEndAdjustmentInput, in field
 # order, as the keyword arguments of year_end_adjustment() name them.
 _YEAR_END_AMOUNTS = (
@@ -843,75 +630,406 @@ _YEAR_END_NUMBERS = (
 )
 
 
-def year_end_adjustment(
-    *,
-    year: int,
-    salary_amount: int,
-    withheld_tax_amount: int = 0,
-    other_income_amount: int = 0,
-    social_insurance_amount: int = 0,
-    small_enterprise_mutual_aid_amount: int = 0,
-    life_general_new_premium: int = 0,
-    life_general_old_premium: int = 0,
-    life_care_medical_premium: int = 0,
-    life_pension_new_premium: int = 0,
-    life_pension_old_premium: int = 0,
-    earthquake_premium: int = 0,
-    old_long_term_damage_premium: int = 0,
-    has_spouse: bool = False,
-    spouse_total_income_amount: int = 0,
-    spouse_is_elderly: bool = False,
-    spouse_disability: int = Disability.NONE,
-    dependents_16_to_18_count: int = 0,
-    dependents_19_to_22_count: int = 0,
-    dependents_23_to_69_count: int = 0,
-    dependents_elderly_cohabiting_parent_count: int = 0,
-    dependents_elderly_other_count: int = 0,
-    dependents_under_16_count: int = 0,
-    other_dependents_under_23_count: int = 0,
-    disabled_general_count: int = 0,
-    disabled_special_count: int = 0,
-    disabled_special_cohabiting_count: int = 0,
-    taxpayer_disability: int = Disability.NONE,
-    taxpayer_family_status: int = FamilyStatus.NONE,
-    taxpayer_is_working_student: bool = False,
-    specific_relative_income_amounts: Sequence[int] = (),
-    housing_loan_credit_amount: int = 0,
-) -> YearEndAdjustment:
-    """The year-end adjustment (年末調整) of one employee for `year` (2025 or
-    2026), with the keyword arguments named as the fields of
-    TavroYearEndAdjustmentInput; the specific relatives' total incomes are a
-    sequence, its length the count (the library refuses more than 8, counts
-    above 65535 and unknown codes with its own message)."""
-    values = locals()
-    c = _native.TavroYearEndAdjustmentInput()
-    c.year = _integer("year", year, 0xFFFF)
-    c.salary_amount = _amount("salary_amount", salary_amount)
-    for name in _YEAR_END_AMOUNTS:
-        setattr(c, name, _amount(name, values[name]))
-    for name in _YEAR_END_FLAGS:
-        setattr(c, name, _flag(name, values[name]))
-    for name in _YEAR_END_NUMBERS:
-        setattr(c, name, _integer(name, values[name], _U32_MAX))
-    if isinstance(specific_relative_income_amounts, (str, bytes)):
-        raise TypeError("specific_relative_income_amounts must be a sequence of int")
-    relatives = [
-        _amount(f"specific_relative_income_amounts[{i}]", amount)
-        for i, amount in enumerate(specific_relative_income_amounts)
-    ]
-    c.specific_relative_count = _integer("len(specific_relative_income_amounts)", len(relatives), _U32_MAX)
-    for i, amount in enumerate(relatives[: len(c.specific_relative_income_amounts)]):
-        c.specific_relative_income_amounts[i] = amount
-    record = _native.TavroYearEndAdjustmentResult()
-    _call("tavro_calc_year_end_adjustment", record, ctypes.byref(c))
-    return YearEndAdjustment(
-        *(getattr(record, field.name) for field in dataclasses.fields(YearEndAdjustment)[:22]),
-        tuple(
-            YearEndDeductionLine(YearEndDeductionKind(line.kind), _label(line.label), line.amount)
-            for line in record.lines[: min(record.line_count, len(record.lines))]
-        ),
-        _income_tax_steps(record.tax_steps, record.tax_step_count),
-    )
+class _Calculations:
+    """The calculations, each written once: the module's functions call the
+    tavro_calc_* entries, a Law's methods their twins on its handle."""
+
+    def _call(self, function_name: str, record: ctypes.Structure, *arguments: object) -> None:
+        _call(function_name, record, *arguments)
+
+    def consumption_tax(
+        self, *, amount: int, date: datetime.date, apply_reduced_rate: bool = False
+    ) -> ConsumptionTax:
+        """Consumption tax on `amount` (before tax) at the standard rate of `date`,
+        or at its reduced rate (refused on a date whose period has none)."""
+        record = _native.TavroConsumptionTaxResult()
+        self._call(
+            "tavro_calc_consumption_tax",
+            record,
+            _amount("amount", amount),
+            *_date(date),
+            _flag("apply_reduced_rate", apply_reduced_rate),
+        )
+        return ConsumptionTax(
+            record.tax_amount,
+            record.amount_with_tax,
+            record.amount_without_tax,
+            _rate(record.applied_rate_numer, record.applied_rate_denom),
+            record.is_reduced_rate != 0,
+        )
+
+    def withholding_tax(
+        self,
+        *,
+        payment_amount: int,
+        date: datetime.date,
+        category: WithholdingCategory,
+        separated_consumption_tax_amount: int = 0,
+        is_submission_prize: bool = False,
+    ) -> WithholdingTax:
+        """Income tax withheld from a fee paid to an individual. The consumption
+        tax stated separately within the payment is taken out first."""
+        record = _native.TavroWithholdingTaxResult()
+        self._call(
+            "tavro_calc_withholding_tax",
+            record,
+            _amount("payment_amount", payment_amount),
+            _amount("separated_consumption_tax_amount", separated_consumption_tax_amount),
+            *_date(date),
+            _integer("category", category, _U32_MAX),
+            _flag("is_submission_prize", is_submission_prize),
+        )
+        steps = record.steps[: min(record.step_count, len(record.steps))]
+        return WithholdingTax(
+            record.payment_amount,
+            record.taxable_payment_amount,
+            record.withholding_tax_amount,
+            record.net_payment_amount,
+            WithholdingCategory(record.category),
+            record.submission_prize_exemption_applied != 0,
+            tuple(
+                WithholdingTaxStep(
+                    _label(s.label), s.taxable_amount, _rate(s.rate_numer, s.rate_denom), s.tax_amount
+                )
+                for s in steps
+            ),
+        )
+
+    def income_tax(
+        self, *, taxable_income: int, date: datetime.date, apply_reconstruction_tax: bool = False
+    ) -> IncomeTax:
+        """Income tax on `taxable_income` (used as given: round it down to 1,000 yen
+        first), with the reconstruction tax when asked and the year is 2013-2037."""
+        record = _native.TavroIncomeTaxResult()
+        self._call(
+            "tavro_calc_income_tax",
+            record,
+            _amount("taxable_income", taxable_income),
+            *_date(date),
+            _flag("apply_reconstruction_tax", apply_reconstruction_tax),
+        )
+        return IncomeTax(
+            record.base_tax_amount,
+            record.reconstruction_tax_amount,
+            record.total_tax_amount,
+            record.reconstruction_tax_applied != 0,
+            _income_tax_steps(record.steps, record.step_count),
+        )
+
+    def brokerage_fee(
+        self,
+        *,
+        price: int,
+        date: datetime.date,
+        is_low_cost_vacant_house: bool = False,
+        is_seller: bool = False,
+    ) -> BrokerageFee:
+        """Ceiling of a real-estate broker's fee for a sale at `price` (before
+        consumption tax), with the consumption tax on it."""
+        record = _native.TavroBrokerageFeeResult()
+        self._call(
+            "tavro_calc_brokerage_fee",
+            record,
+            _amount("price", price),
+            *_date(date),
+            _flag("is_low_cost_vacant_house", is_low_cost_vacant_house),
+            _flag("is_seller", is_seller),
+        )
+        steps = record.steps[: min(record.step_count, len(record.steps))]
+        return BrokerageFee(
+            record.total_without_tax,
+            record.total_with_tax,
+            record.tax_amount,
+            record.low_cost_special_applied != 0,
+            tuple(
+                BrokerageFeeStep(
+                    _label(s.label), s.base_amount, _rate(s.rate_numer, s.rate_denom), s.fee_amount
+                )
+                for s in steps
+            ),
+        )
+
+    def stamp_tax(
+        self,
+        *,
+        document: StampTaxDocument,
+        date: datetime.date,
+        stated_amount: Optional[int] = None,
+        flags: StampTaxFlag = StampTaxFlag(0),
+    ) -> StampTax:
+        """Stamp tax of one document. `stated_amount` is the amount written on it
+        (記載金額); None when none is written, which is not the same as 0."""
+        record = _native.TavroStampTaxResult()
+        self._call(
+            "tavro_calc_stamp_tax",
+            record,
+            _integer("document", document, _U32_MAX),
+            0 if stated_amount is None else _amount("stated_amount", stated_amount),
+            0 if stated_amount is None else 1,
+            *_date(date),
+            _integer("flags", flags, _U64_MAX),
+        )
+        return StampTax(
+            record.tax_amount, _label(record.rule_label), _label(record.applied_special_rule_code)
+        )
+
+    def income_deductions(
+        self,
+        *,
+        total_income_amount: int,
+        date: datetime.date,
+        spouse: Optional[Spouse] = None,
+        dependent_general_count: int = 0,
+        dependent_specific_count: int = 0,
+        dependent_elderly_cohabiting_count: int = 0,
+        dependent_elderly_other_count: int = 0,
+        social_insurance_paid_amount: int = 0,
+        medical: Optional[Medical] = None,
+        life_insurance: Optional[LifeInsurance] = None,
+        donation_amount: Optional[int] = None,
+    ) -> IncomeDeductions:
+        """The seven income deductions of a taxpayer and the taxable income they
+        leave. A part given as None (the spouse, medical expenses, life insurance,
+        donations) is not claimed."""
+        c_input = _deduction_input(
+            total_income_amount,
+            date,
+            spouse,
+            dependent_general_count,
+            dependent_specific_count,
+            dependent_elderly_cohabiting_count,
+            dependent_elderly_other_count,
+            social_insurance_paid_amount,
+            medical,
+            life_insurance,
+            donation_amount,
+        )
+        record = _native.TavroIncomeDeductionResult()
+        self._call("tavro_calc_income_deductions", record, ctypes.byref(c_input))
+        return IncomeDeductions(
+            record.total_income_amount,
+            record.total_deduction_amount,
+            record.taxable_income_amount,
+            record.rounded_taxable_income_amount,
+            _deduction_lines(record.lines, record.line_count),
+        )
+
+    def income_tax_assessment(
+        self,
+        *,
+        total_income_amount: int,
+        date: datetime.date,
+        apply_reconstruction_tax: bool = False,
+        spouse: Optional[Spouse] = None,
+        dependent_general_count: int = 0,
+        dependent_specific_count: int = 0,
+        dependent_elderly_cohabiting_count: int = 0,
+        dependent_elderly_other_count: int = 0,
+        social_insurance_paid_amount: int = 0,
+        medical: Optional[Medical] = None,
+        life_insurance: Optional[LifeInsurance] = None,
+        donation_amount: Optional[int] = None,
+    ) -> IncomeTaxAssessment:
+        """The deductions of income_deductions(), then the income tax on the
+        rounded taxable income they leave, on the same date, in one call."""
+        c_input = _deduction_input(
+            total_income_amount,
+            date,
+            spouse,
+            dependent_general_count,
+            dependent_specific_count,
+            dependent_elderly_cohabiting_count,
+            dependent_elderly_other_count,
+            social_insurance_paid_amount,
+            medical,
+            life_insurance,
+            donation_amount,
+        )
+        record = _native.TavroIncomeTaxAssessmentResult()
+        self._call(
+            "tavro_calc_income_tax_assessment",
+            record,
+            ctypes.byref(c_input),
+            _flag("apply_reconstruction_tax", apply_reconstruction_tax),
+        )
+        return IncomeTaxAssessment(
+            record.total_income_amount,
+            record.total_deduction_amount,
+            record.taxable_income_amount,
+            record.rounded_taxable_income_amount,
+            record.base_tax_amount,
+            record.reconstruction_tax_amount,
+            record.total_tax_amount,
+            record.reconstruction_tax_applied != 0,
+            _deduction_lines(record.deduction_lines, record.deduction_line_count),
+            _income_tax_steps(record.tax_steps, record.tax_step_count),
+        )
+
+    def year_end_adjustment(
+        self,
+        *,
+        year: int,
+        salary_amount: int,
+        withheld_tax_amount: int = 0,
+        other_income_amount: int = 0,
+        social_insurance_amount: int = 0,
+        small_enterprise_mutual_aid_amount: int = 0,
+        life_general_new_premium: int = 0,
+        life_general_old_premium: int = 0,
+        life_care_medical_premium: int = 0,
+        life_pension_new_premium: int = 0,
+        life_pension_old_premium: int = 0,
+        earthquake_premium: int = 0,
+        old_long_term_damage_premium: int = 0,
+        has_spouse: bool = False,
+        spouse_total_income_amount: int = 0,
+        spouse_is_elderly: bool = False,
+        spouse_disability: int = Disability.NONE,
+        dependents_16_to_18_count: int = 0,
+        dependents_19_to_22_count: int = 0,
+        dependents_23_to_69_count: int = 0,
+        dependents_elderly_cohabiting_parent_count: int = 0,
+        dependents_elderly_other_count: int = 0,
+        dependents_under_16_count: int = 0,
+        other_dependents_under_23_count: int = 0,
+        disabled_general_count: int = 0,
+        disabled_special_count: int = 0,
+        disabled_special_cohabiting_count: int = 0,
+        taxpayer_disability: int = Disability.NONE,
+        taxpayer_family_status: int = FamilyStatus.NONE,
+        taxpayer_is_working_student: bool = False,
+        specific_relative_income_amounts: Sequence[int] = (),
+        housing_loan_credit_amount: int = 0,
+    ) -> YearEndAdjustment:
+        """The year-end adjustment (年末調整) of one employee for `year` (2025 or
+        2026), with the keyword arguments named as the fields of
+        TavroYearEndAdjustmentInput; the specific relatives' total incomes are a
+        sequence, its length the count (the library refuses more than 8, counts
+        above 65535 and unknown codes with its own message)."""
+        values = locals()
+        c = _native.TavroYearEndAdjustmentInput()
+        c.year = _integer("year", year, 0xFFFF)
+        c.salary_amount = _amount("salary_amount", salary_amount)
+        for name in _YEAR_END_AMOUNTS:
+            setattr(c, name, _amount(name, values[name]))
+        for name in _YEAR_END_FLAGS:
+            setattr(c, name, _flag(name, values[name]))
+        for name in _YEAR_END_NUMBERS:
+            setattr(c, name, _integer(name, values[name], _U32_MAX))
+        if isinstance(specific_relative_income_amounts, (str, bytes)):
+            raise TypeError("specific_relative_income_amounts must be a sequence of int")
+        relatives = [
+            _amount(f"specific_relative_income_amounts[{i}]", amount)
+            for i, amount in enumerate(specific_relative_income_amounts)
+        ]
+        c.specific_relative_count = _integer("len(specific_relative_income_amounts)", len(relatives), _U32_MAX)
+        for i, amount in enumerate(relatives[: len(c.specific_relative_income_amounts)]):
+            c.specific_relative_income_amounts[i] = amount
+        record = _native.TavroYearEndAdjustmentResult()
+        self._call("tavro_calc_year_end_adjustment", record, ctypes.byref(c))
+        return YearEndAdjustment(
+            *(getattr(record, field.name) for field in dataclasses.fields(YearEndAdjustment)[:22]),
+            tuple(
+                YearEndDeductionLine(YearEndDeductionKind(line.kind), _label(line.label), line.amount)
+                for line in record.lines[: min(record.line_count, len(record.lines))]
+            ),
+            _income_tax_steps(record.tax_steps, record.tax_step_count),
+        )
+
+
+class Law(_Calculations):
+    """A law handle: every built-in law document parsed and checked once, for
+    many calls. Its methods are the module's calculation functions, with the
+    same arguments and the same answers (errors included), without parsing
+    the law on every call: a payroll run or a batch of invoices is much
+    faster through one Law.
+
+        >>> with tavro.Law() as law:
+        ...     tax = law.income_tax(taxable_income=5_000_000, date=datetime.date(2024, 4, 1))
+
+    Opening raises TavroError should the library refuse (memory exhausted).
+    Any number of threads may call one Law at once. close() (or leaving the
+    with block) releases it once the calls under way have returned; a call
+    after close() raises ValueError. A Law that is not closed is released
+    when it is garbage collected.
+    """
+
+    def __init__(self) -> None:
+        self._lock = threading.Lock()
+        self._calls_under_way = 0
+        self._closing = False
+        self._handle: Optional[ctypes.c_void_p] = None
+        library = _native.library()
+        handle = ctypes.c_void_p()
+        buffer = ctypes.create_string_buffer(_ERROR_BUFFER_SIZE)
+        status = library.tavro_law_open(ctypes.byref(handle), buffer, _ERROR_BUFFER_SIZE)
+        if status == 1:
+            raise TavroError(_text(buffer.value, _ERROR_BUFFER_SIZE), status)
+        if status != 0:
+            raise TavroError(f"tavro_law_open refused its arguments (status {status})", status)
+        self._handle = handle
+
+    @property
+    def closed(self) -> bool:
+        """Whether close() was called."""
+        return self._closing or self._handle is None
+
+    def close(self) -> None:
+        """Releases the handle, at once or when the last call under way on
+        another thread returns. Closing twice does nothing."""
+        with self._lock:
+            if self._closing:
+                return
+            self._closing = True
+            if self._calls_under_way == 0:
+                self._release()
+
+    def __enter__(self) -> "Law":
+        return self
+
+    def __exit__(self, *exc_info: object) -> None:
+        self.close()
+
+    def __del__(self) -> None:
+        if getattr(self, "_handle", None) is not None:
+            self._release()
+
+    def __repr__(self) -> str:
+        return f"<tavro.Law {'closed' if self.closed else 'open'}>"
+
+    def _release(self) -> None:
+        handle, self._handle = self._handle, None
+        if handle is not None:
+            _native.library().tavro_law_close(handle)
+
+    def _call(self, function_name: str, record: ctypes.Structure, *arguments: object) -> None:
+        with self._lock:
+            if self._closing:
+                raise ValueError("the tavro.Law is closed")
+            self._calls_under_way += 1
+            handle = self._handle
+        try:
+            twin = "tavro_law_" + function_name[len("tavro_") :]
+            _call(twin, record, handle, *arguments)
+        finally:
+            with self._lock:
+                self._calls_under_way -= 1
+                if self._closing and self._calls_under_way == 0:
+                    self._release()
+
+
+_STATELESS = _Calculations()
+consumption_tax = _STATELESS.consumption_tax
+withholding_tax = _STATELESS.withholding_tax
+income_tax = _STATELESS.income_tax
+brokerage_fee = _STATELESS.brokerage_fee
+stamp_tax = _STATELESS.stamp_tax
+income_deductions = _STATELESS.income_deductions
+income_tax_assessment = _STATELESS.income_tax_assessment
+year_end_adjustment = _STATELESS.year_end_adjustment
+
+
+# Entries without a twin on a law handle yet: module functions only.
 
 
 def salary_withholding(

@@ -378,6 +378,16 @@ _PROTOTYPES = {
 }
 
 
+# The twins on a law handle take the handle first, then the entry's arguments.
+_PROTOTYPES.update(
+    {
+        "tavro_law_calc_" + name[len("tavro_calc_") :]: (ctypes.c_void_p,) + argtypes
+        for name, argtypes in list(_PROTOTYPES.items())
+    }
+)
+_PROTOTYPES["tavro_law_open"] = (_P(ctypes.c_void_p),) + _BUFFER
+
+
 class LibraryError(OSError):
     """libtavro could not be loaded, or it is not the interface this binding knows."""
 
@@ -428,6 +438,8 @@ def load(path: str | None = None) -> ctypes.CDLL:
         function = getattr(library, function_name)
         function.argtypes = argtypes
         function.restype = _i32
+    library.tavro_law_close.argtypes = (ctypes.c_void_p,)
+    library.tavro_law_close.restype = None
     return library
 
 
