@@ -5,7 +5,8 @@
 // and walking every value once. Every floor comes twice: floor/<name> parses
 // the documents as the library embeds them (compacted), floor/written/<name>
 // as they are written in the source tree (what the library parsed before the
-// compaction).
+// compaction). Each entry's twin on a law handle at the same input, and the
+// twins' own floor, hand-written C.
 //
 // Adding an entry: one line in cases.cpp's kEntries (its name, its floor and
 // the call), and, when it parses documents no floor parses yet, one line in
@@ -32,7 +33,15 @@ struct Case {
 std::span<const Case> entries();
 // Every floor, each as embedded and as written.
 std::span<const Case> floors();
-// The case of that name among both, or nullptr.
+// Every entry's twin on a law handle (law/<entry>; its floor is the entry
+// itself), opened once before anything is measured.
+std::span<const Case> twins();
+// The floor of the twins: consumption tax and income tax written by hand in
+// C with their law in the code (hand/<entry>).
+std::span<const Case> hand_written();
+// Opening a law handle and closing it (law_open).
+const Case& law_open();
+// The case of that name among all of them, or nullptr.
 const Case* find_case(std::string_view name);
 
 // floor.cpp: a law document's text by its name in kFloors, as the library

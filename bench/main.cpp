@@ -1,6 +1,6 @@
 // tavro_bench: the benchmarks of scripts/bench.
 //
-//   tavro_bench [benchmark options]     Google Benchmark: every entry and floor
+//   tavro_bench [benchmark options]     Google Benchmark: every case
 //   tavro_bench --list                  every entry, its floor and its floor as written, a line each
 //   tavro_bench --calls NAME N          NAME called N times (for callgrind)
 //   tavro_bench --allocations           heap allocations per call of every case
@@ -9,8 +9,10 @@
 //                                       thread on each processor, and on two threads at once
 //
 // A floor's NAME is floor/<floor> (the documents as the library embeds them)
-// or floor/written/<floor> (as written in the source tree). Every mode first sets glibc's heap
-// thresholds (see tune_heap) unless the first option is --default-heap.
+// or floor/written/<floor> (as written in the source tree), a twin's
+// law/<entry>, a hand-written function's hand/<entry>; law_open opens and
+// closes a handle. Every mode first sets glibc's heap thresholds (see
+// tune_heap) unless the first option is --default-heap.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -61,6 +63,12 @@ void register_benchmarks() {
   for (const Case& c : floors()) {
     benchmark::RegisterBenchmark(c.name.c_str(), run_benchmark, &c);
   }
+  for (std::span<const Case> among : {twins(), hand_written()}) {
+    for (const Case& c : among) {
+      benchmark::RegisterBenchmark(c.name.c_str(), run_benchmark, &c);
+    }
+  }
+  benchmark::RegisterBenchmark(law_open().name.c_str(), run_benchmark, &law_open());
 }
 
 int calls(const char* name, const char* count) {
@@ -90,11 +98,12 @@ double allocations_per_call(const Case& c) {
 }
 
 int allocations() {
-  for (std::span<const Case> among : {entries(), floors()}) {
+  for (std::span<const Case> among : {entries(), floors(), twins(), hand_written()}) {
     for (const Case& c : among) {
       std::printf("%s %.2f\n", c.name.c_str(), allocations_per_call(c));
     }
   }
+  std::printf("%s %.2f\n", law_open().name.c_str(), allocations_per_call(law_open()));
   return 0;
 }
 
