@@ -101,9 +101,12 @@ using D = YearEndDependents;
 
 Result<YearEndAdjustmentResult> adjust(const Employee& employee) {
   const bool is_2025 = employee.context.year == 2025;
-  return calculate_year_end_adjustment(
-      employee.context, is_2025 ? year_end_adjustment_2025() : year_end_adjustment_2026(),
-      is_2025 ? deductions_2025() : deductions_2026(), income_tax_since_2015());
+  // The result's tax step borrows its label from the income tax parameters,
+  // which must outlive it.
+  static const IncomeTaxParams income_tax = income_tax_since_2015();
+  return calculate_year_end_adjustment(employee.context,
+                                       is_2025 ? year_end_adjustment_2025() : year_end_adjustment_2026(),
+                                       is_2025 ? deductions_2025() : deductions_2026(), income_tax);
 }
 
 // Every column of a withholding record's adjustment, ⑨ to ㉗.
