@@ -802,6 +802,10 @@ TAVRO_API int32_t tavro_law_calc_income_tax_assessment(const TavroLaw* law,
                                                        int32_t apply_reconstruction_tax,
                                                        TavroIncomeTaxAssessmentResult* result,
                                                        char* error_buffer, int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_year_end_adjustment(const TavroLaw* law,
+                                                     const TavroYearEndAdjustmentInput* input,
+                                                     TavroYearEndAdjustmentResult* result, char* error_buffer,
+                                                     int32_t error_buffer_length);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -685,84 +685,6 @@ template <class Via>
   return detail::income_tax_assessment(detail::Stateless{}, input, apply_reconstruction_tax);
 }
 
-/* ---- Law handles ---- */
-
-// The law documents read once, for many calls: every function above as a
-// member, answering exactly what the function answers, without parsing the
-// law again (see tavro_law_open in tavro.h). Open one with Law::open(); it
-// is released when the Law is destroyed. Movable, not copyable; a moved-from
-// Law answers every call with Status::UnusableArguments. Immutable once
-// open: any number of threads may call one Law at once. It must outlive the
-// calls that use it.
-class Law {
- public:
-  // Parses and checks every built-in law document; an error (memory
-  // exhausted, or a faulty law document) carries the library's message.
-  [[nodiscard]] static std::expected<Law, Error> open() {
-    TavroLaw* law = nullptr;
-    char buffer[detail::kErrorBufferSize] = {};
-    const std::int32_t status =
-        tavro_law_open(&law, buffer, static_cast<std::int32_t>(detail::kErrorBufferSize));
-    if (status != static_cast<std::int32_t>(Status::Success)) {
-      return std::unexpected(detail::error_of(status, buffer));
-    }
-    return Law(law);
-  }
-
-  Law(Law&& other) noexcept : law_(std::exchange(other.law_, nullptr)) {}
-  Law& operator=(Law&& other) noexcept {
-    if (this != &other) {
-      tavro_law_close(law_);
-      law_ = std::exchange(other.law_, nullptr);
-    }
-    return *this;
-  }
-  Law(const Law&) = delete;
-  Law& operator=(const Law&) = delete;
-  ~Law() { tavro_law_close(law_); }
-
-  [[nodiscard]] Result<ConsumptionTax> consumption_tax(std::uint64_t amount, Date date,
-                                                       bool apply_reduced_rate = false) const {
-    return detail::consumption_tax(law_, amount, date, apply_reduced_rate);
-  }
-  [[nodiscard]] Result<WithholdingTax> withholding_tax(std::uint64_t payment_amount,
-                                                       std::uint64_t separated_consumption_tax_amount,
-                                                       Date date, WithholdingCategory category,
-                                                       bool is_submission_prize = false) const {
-    return detail::withholding_tax(law_, payment_amount, separated_consumption_tax_amount, date, category,
-                                   is_submission_prize);
-  }
-  [[nodiscard]] Result<IncomeTax> income_tax(std::uint64_t taxable_income, Date date,
-                                             bool apply_reconstruction_tax = false) const {
-    return detail::income_tax(law_, taxable_income, date, apply_reconstruction_tax);
-  }
-  [[nodiscard]] Result<BrokerageFee> brokerage_fee(std::uint64_t price, Date date,
-                                                   bool is_low_cost_vacant_house = false,
-                                                   bool is_seller = false) const {
-    return detail::brokerage_fee(law_, price, date, is_low_cost_vacant_house, is_seller);
-  }
-  [[nodiscard]] Result<StampTax> stamp_tax(StampTaxDocument document,
-                                           std::optional<std::uint64_t> stated_amount, Date date,
-                                           StampTaxFlag flags = StampTaxFlag::NoFlags) const {
-    return detail::stamp_tax(law_, document, stated_amount, date, flags);
-  }
-  [[nodiscard]] Result<IncomeDeductions> income_deductions(const IncomeDeductionInput& input) const {
-    return detail::income_deductions(law_, input);
-  }
-  [[nodiscard]] Result<IncomeTaxAssessment> income_tax_assessment(
-      const IncomeDeductionInput& input, bool apply_reconstruction_tax = false) const {
-    return detail::income_tax_assessment(law_, input, apply_reconstruction_tax);
-  }
-
-  // The C handle, for the C functions themselves; still owned by this Law.
-  [[nodiscard]] const TavroLaw* handle() const noexcept { return law_; }
-
- private:
-  explicit Law(TavroLaw* law) noexcept : law_(law) {}
-
-  TavroLaw* law_ = nullptr;
-};
-
 /* ---- Year-end adjustment (年末調整) ---- */
 
 enum class Disability : std::uint32_t {
@@ -837,6 +759,7 @@ struct YearEndDeductionLine {
   YearEndDeductionKind kind = YearEndDeductionKind::SocialInsurance;
   std::string label;         // the deduction's name, such as "基礎控除"
   std::uint64_t amount = 0;  // 0 when it does not apply
+  friend bool operator==(const YearEndDeductionLine&, const YearEndDeductionLine&) = default;
 };
 
 // The columns ⑨ to ㉗ of the withholding record, with the field names of
@@ -866,6 +789,7 @@ struct YearEndAdjustment {
   std::uint64_t under_withheld_amount = 0;                         // ㉗ 不足額
   std::vector<YearEndDeductionLine> lines;                         // all thirteen, in kind order
   std::vector<IncomeTaxStep> tax_steps;  // the quick-table row of ㉓; empty when ㉒ is 0
+  friend bool operator==(const YearEndAdjustment&, const YearEndAdjustment&) = default;
 };
 
 namespace detail {
@@ -919,12 +843,14 @@ namespace detail {
 
 }  // namespace detail
 
-// The year-end adjustment of one employee for the input's year.
-[[nodiscard]] inline Result<YearEndAdjustment> year_end_adjustment(const YearEndAdjustmentInput& input) {
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<YearEndAdjustment> year_end_adjustment(Via via, const YearEndAdjustmentInput& input) {
   const TavroYearEndAdjustmentInput c_input = detail::to_c(input);
   return detail::run<TavroYearEndAdjustmentResult>(
       [&](TavroYearEndAdjustmentResult& r, char* buffer, std::int32_t length) {
-        return tavro_calc_year_end_adjustment(&c_input, &r, buffer, length);
+        return call(via, tavro_calc_year_end_adjustment, tavro_law_calc_year_end_adjustment, &c_input, &r,
+                    buffer, length);
       },
       [](const TavroYearEndAdjustmentResult& r) {
         return YearEndAdjustment{
@@ -955,6 +881,93 @@ namespace detail {
         };
       });
 }
+}  // namespace detail
+
+// The year-end adjustment of one employee for the input's year.
+[[nodiscard]] inline Result<YearEndAdjustment> year_end_adjustment(const YearEndAdjustmentInput& input) {
+  return detail::year_end_adjustment(detail::Stateless{}, input);
+}
+
+/* ---- Law handles ---- */
+
+// The law documents read once, for many calls: every function above as a
+// member, answering exactly what the function answers, without parsing the
+// law again (see tavro_law_open in tavro.h). Open one with Law::open(); it
+// is released when the Law is destroyed. Movable, not copyable; a moved-from
+// Law answers every call with Status::UnusableArguments. Immutable once
+// open: any number of threads may call one Law at once. It must outlive the
+// calls that use it.
+class Law {
+ public:
+  // Parses and checks every built-in law document; an error (memory
+  // exhausted, or a faulty law document) carries the library's message.
+  [[nodiscard]] static std::expected<Law, Error> open() {
+    TavroLaw* law = nullptr;
+    char buffer[detail::kErrorBufferSize] = {};
+    const std::int32_t status =
+        tavro_law_open(&law, buffer, static_cast<std::int32_t>(detail::kErrorBufferSize));
+    if (status != static_cast<std::int32_t>(Status::Success)) {
+      return std::unexpected(detail::error_of(status, buffer));
+    }
+    return Law(law);
+  }
+
+  Law(Law&& other) noexcept : law_(std::exchange(other.law_, nullptr)) {}
+  Law& operator=(Law&& other) noexcept {
+    if (this != &other) {
+      tavro_law_close(law_);
+      law_ = std::exchange(other.law_, nullptr);
+    }
+    return *this;
+  }
+  Law(const Law&) = delete;
+  Law& operator=(const Law&) = delete;
+  ~Law() { tavro_law_close(law_); }
+
+  [[nodiscard]] Result<ConsumptionTax> consumption_tax(std::uint64_t amount, Date date,
+                                                       bool apply_reduced_rate = false) const {
+    return detail::consumption_tax(law_, amount, date, apply_reduced_rate);
+  }
+  [[nodiscard]] Result<WithholdingTax> withholding_tax(std::uint64_t payment_amount,
+                                                       std::uint64_t separated_consumption_tax_amount,
+                                                       Date date, WithholdingCategory category,
+                                                       bool is_submission_prize = false) const {
+    return detail::withholding_tax(law_, payment_amount, separated_consumption_tax_amount, date, category,
+                                   is_submission_prize);
+  }
+  [[nodiscard]] Result<IncomeTax> income_tax(std::uint64_t taxable_income, Date date,
+                                             bool apply_reconstruction_tax = false) const {
+    return detail::income_tax(law_, taxable_income, date, apply_reconstruction_tax);
+  }
+  [[nodiscard]] Result<BrokerageFee> brokerage_fee(std::uint64_t price, Date date,
+                                                   bool is_low_cost_vacant_house = false,
+                                                   bool is_seller = false) const {
+    return detail::brokerage_fee(law_, price, date, is_low_cost_vacant_house, is_seller);
+  }
+  [[nodiscard]] Result<StampTax> stamp_tax(StampTaxDocument document,
+                                           std::optional<std::uint64_t> stated_amount, Date date,
+                                           StampTaxFlag flags = StampTaxFlag::NoFlags) const {
+    return detail::stamp_tax(law_, document, stated_amount, date, flags);
+  }
+  [[nodiscard]] Result<IncomeDeductions> income_deductions(const IncomeDeductionInput& input) const {
+    return detail::income_deductions(law_, input);
+  }
+  [[nodiscard]] Result<IncomeTaxAssessment> income_tax_assessment(
+      const IncomeDeductionInput& input, bool apply_reconstruction_tax = false) const {
+    return detail::income_tax_assessment(law_, input, apply_reconstruction_tax);
+  }
+  [[nodiscard]] Result<YearEndAdjustment> year_end_adjustment(const YearEndAdjustmentInput& input) const {
+    return detail::year_end_adjustment(law_, input);
+  }
+
+  // The C handle, for the C functions themselves; still owned by this Law.
+  [[nodiscard]] const TavroLaw* handle() const noexcept { return law_; }
+
+ private:
+  explicit Law(TavroLaw* law) noexcept : law_(law) {}
+
+  TavroLaw* law_ = nullptr;
+};
 
 /* ---- Income tax withheld from salaries and bonuses (給与・賞与の源泉徴収税額) ---- */
 

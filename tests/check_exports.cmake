@@ -20,6 +20,7 @@ set(expected
   tavro_law_calc_stamp_tax
   tavro_law_calc_income_deductions
   tavro_law_calc_income_tax_assessment
+  tavro_law_calc_year_end_adjustment
 )
 execute_process(COMMAND nm -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE listing RESULT_VARIABLE status)

@@ -16,6 +16,7 @@
 #include "core/domains/consumption_tax/params.hpp"
 #include "core/domains/income_tax/deduction/params.hpp"
 #include "core/domains/income_tax/params.hpp"
+#include "core/domains/income_tax/year_end_adjustment/params.hpp"
 #include "core/domains/real_estate/params.hpp"
 #include "core/domains/stamp_tax/context.hpp"
 #include "core/domains/stamp_tax/params.hpp"
@@ -29,6 +30,7 @@
 #include "registry/real_estate/loader.hpp"
 #include "registry/stamp_tax/loader.hpp"
 #include "registry/withholding_tax/loader.hpp"
+#include "registry/year_end_adjustment/loader.hpp"
 
 namespace tavro::c_ffi {
 
@@ -60,6 +62,9 @@ class PerCallLaw {
                                                                     core::StampTaxDocumentCode code) {
     return keep(stamp_tax_, registry::load_stamp_tax_document_params(date, code));
   }
+  [[nodiscard]] core::Result<const core::YearEndAdjustmentParams*> year_end_adjustment(core::LegalDate date) {
+    return keep(year_end_adjustment_, registry::load_year_end_adjustment_params(date));
+  }
 
  private:
   template <class Params>
@@ -76,6 +81,7 @@ class PerCallLaw {
   std::optional<core::IncomeDeductionParams> income_tax_deduction_;
   std::optional<core::WithholdingTaxParams> withholding_tax_;
   std::optional<core::StampTaxParams> stamp_tax_;
+  std::optional<core::YearEndAdjustmentParams> year_end_adjustment_;
 };
 
 }  // namespace tavro::c_ffi

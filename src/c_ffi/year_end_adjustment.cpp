@@ -9,10 +9,9 @@
 
 #include "c_ffi/frame.hpp"
 #include "c_ffi/income_tax_breakdown.hpp"
+#include "c_ffi/law.hpp"
+#include "c_ffi/per_call_law.hpp"
 #include "core/domains/income_tax/year_end_adjustment/calculator.hpp"
-#include "registry/income_tax/loader.hpp"
-#include "registry/income_tax_deduction/loader.hpp"
-#include "registry/year_end_adjustment/loader.hpp"
 #include "tavro.h"
 
 namespace {
@@ -119,7 +118,8 @@ core::Result<core::YearEndAdjustmentContext> to_context(const TavroYearEndAdjust
 // The facts first, checked without any law; then the adjustment's own
 // document, which decides the years there are (dated 31 December of the
 // year); then the deductions' and the income tax's law of the same day.
-core::Result<core::YearEndAdjustmentResult> compute(const TavroYearEndAdjustmentInput& input) {
+template <class Law>
+core::Result<core::YearEndAdjustmentResult> compute(Law& law, const TavroYearEndAdjustmentInput& input) {
   auto context = to_context(input);
   if (!context) {
     return core::fail(std::move(context));
@@ -128,19 +128,65 @@ core::Result<core::YearEndAdjustmentResult> compute(const TavroYearEndAdjustment
     return core::fail(std::move(facts));
   }
   const core::LegalDate date = context->date();
-  auto params = registry::load_year_end_adjustment_params(date);
+  auto params = law.year_end_adjustment(date);
   if (!params) {
     return core::fail(std::move(params));
   }
-  auto deduction_params = registry::load_income_tax_deduction_params(date);
+  auto deduction_params = law.income_tax_deduction(date);
   if (!deduction_params) {
     return core::fail(std::move(deduction_params));
   }
-  auto income_tax_params = registry::load_income_tax_params(date);
+  auto income_tax_params = law.income_tax(date);
   if (!income_tax_params) {
     return core::fail(std::move(income_tax_params));
   }
-  return core::calculate_year_end_adjustment(*context, *params, *deduction_params, *income_tax_params);
+  return core::calculate_year_end_adjustment(*context, **params, **deduction_params, **income_tax_params);
+}
+
+// Field by field: the lines and steps beyond their counts keep whatever the
+// caller left in them.
+void write_result(const core::YearEndAdjustmentResult& r, TavroYearEndAdjustmentResult& out) noexcept {
+  using K = core::YearEndDeductionKind;
+  out.salary_amount = r.salary_amount;
+  out.withheld_tax_amount = r.withheld_tax_amount;
+  out.employment_income_amount = r.employment_income_amount;
+  out.income_adjustment_deduction_amount = r.income_adjustment_deduction_amount;
+  out.adjusted_employment_income_amount = r.adjusted_employment_income_amount;
+  out.total_income_amount = r.total_income_amount;
+  out.social_insurance_deduction_amount = r.line_amount(K::SocialInsurance);
+  out.small_enterprise_mutual_aid_deduction_amount = r.line_amount(K::SmallEnterpriseMutualAid);
+  out.life_insurance_deduction_amount = r.line_amount(K::LifeInsurance);
+  out.earthquake_insurance_deduction_amount = r.line_amount(K::EarthquakeInsurance);
+  out.spouse_deduction_amount = r.spouse_deduction_amount;
+  out.specific_relative_deduction_amount = r.line_amount(K::SpecificRelative);
+  out.dependent_and_personal_deduction_amount = r.dependent_and_personal_deduction_amount;
+  out.basic_deduction_amount = r.line_amount(K::Basic);
+  out.total_deduction_amount = r.total_deduction_amount;
+  out.taxable_income_amount = r.taxable_income_amount;
+  out.computed_tax_amount = r.computed_tax.base_tax_amount;
+  out.housing_loan_credit_applied_amount = r.housing_loan_credit_applied_amount;
+  out.annual_income_tax_amount = r.annual_income_tax_amount;
+  out.annual_tax_amount = r.annual_tax_amount;
+  out.over_withheld_amount = r.over_withheld_amount;
+  out.under_withheld_amount = r.under_withheld_amount;
+  out.line_count = c_ffi::write_steps(
+      r.lines, out.lines,
+      [](const core::YearEndDeductionLine& line, TavroYearEndAdjustmentLine& target) noexcept {
+        target.kind = static_cast<std::uint32_t>(line.kind) + 1U;
+        c_ffi::copy_label(line.label, target.label);
+        target.amount = line.amount;
+      });
+  out.tax_step_count = c_ffi::write_income_tax_breakdown(r.computed_tax.steps, out.tax_steps);
+}
+
+template <class Law>
+std::int32_t entry(Law& law, const TavroYearEndAdjustmentInput* input, TavroYearEndAdjustmentResult* result,
+                   char* error_buffer, int32_t error_buffer_length) noexcept {
+  if (input == nullptr) {
+    return c_ffi::kUnusableArguments;
+  }
+  return c_ffi::run_entry(
+      result, error_buffer, error_buffer_length, [&] { return compute(law, *input); }, write_result);
 }
 
 }  // namespace
@@ -148,44 +194,17 @@ core::Result<core::YearEndAdjustmentResult> compute(const TavroYearEndAdjustment
 extern "C" TAVRO_API int32_t tavro_calc_year_end_adjustment(const TavroYearEndAdjustmentInput* input,
                                                             TavroYearEndAdjustmentResult* result,
                                                             char* error_buffer, int32_t error_buffer_length) {
-  if (input == nullptr) {
+  c_ffi::PerCallLaw law;
+  return entry(law, input, result, error_buffer, error_buffer_length);
+}
+
+extern "C" TAVRO_API int32_t tavro_law_calc_year_end_adjustment(const TavroLaw* law,
+                                                                const TavroYearEndAdjustmentInput* input,
+                                                                TavroYearEndAdjustmentResult* result,
+                                                                char* error_buffer,
+                                                                int32_t error_buffer_length) {
+  if (law == nullptr) {
     return c_ffi::kUnusableArguments;
   }
-  return c_ffi::run_entry(
-      result, error_buffer, error_buffer_length, [&] { return compute(*input); },
-      // Field by field: the lines and steps beyond their counts keep
-      // whatever the caller left in them.
-      [](const core::YearEndAdjustmentResult& r, TavroYearEndAdjustmentResult& out) noexcept {
-        using K = core::YearEndDeductionKind;
-        out.salary_amount = r.salary_amount;
-        out.withheld_tax_amount = r.withheld_tax_amount;
-        out.employment_income_amount = r.employment_income_amount;
-        out.income_adjustment_deduction_amount = r.income_adjustment_deduction_amount;
-        out.adjusted_employment_income_amount = r.adjusted_employment_income_amount;
-        out.total_income_amount = r.total_income_amount;
-        out.social_insurance_deduction_amount = r.line_amount(K::SocialInsurance);
-        out.small_enterprise_mutual_aid_deduction_amount = r.line_amount(K::SmallEnterpriseMutualAid);
-        out.life_insurance_deduction_amount = r.line_amount(K::LifeInsurance);
-        out.earthquake_insurance_deduction_amount = r.line_amount(K::EarthquakeInsurance);
-        out.spouse_deduction_amount = r.spouse_deduction_amount;
-        out.specific_relative_deduction_amount = r.line_amount(K::SpecificRelative);
-        out.dependent_and_personal_deduction_amount = r.dependent_and_personal_deduction_amount;
-        out.basic_deduction_amount = r.line_amount(K::Basic);
-        out.total_deduction_amount = r.total_deduction_amount;
-        out.taxable_income_amount = r.taxable_income_amount;
-        out.computed_tax_amount = r.computed_tax.base_tax_amount;
-        out.housing_loan_credit_applied_amount = r.housing_loan_credit_applied_amount;
-        out.annual_income_tax_amount = r.annual_income_tax_amount;
-        out.annual_tax_amount = r.annual_tax_amount;
-        out.over_withheld_amount = r.over_withheld_amount;
-        out.under_withheld_amount = r.under_withheld_amount;
-        out.line_count = c_ffi::write_steps(
-            r.lines, out.lines,
-            [](const core::YearEndDeductionLine& line, TavroYearEndAdjustmentLine& target) noexcept {
-              target.kind = static_cast<std::uint32_t>(line.kind) + 1U;
-              c_ffi::copy_label(line.label, target.label);
-              target.amount = line.amount;
-            });
-        out.tax_step_count = c_ffi::write_income_tax_breakdown(r.computed_tax.steps, out.tax_steps);
-      });
+  return entry(law->books, input, result, error_buffer, error_buffer_length);
 }

@@ -8,6 +8,7 @@
 #include "registry/real_estate/loader.hpp"
 #include "registry/stamp_tax/loader.hpp"
 #include "registry/withholding_tax/loader.hpp"
+#include "registry/year_end_adjustment/loader.hpp"
 
 namespace tavro::registry {
 
@@ -36,8 +37,13 @@ core::Result<LawBooks> open_law_books() {
   if (!stamp_tax) {
     return core::fail(std::move(stamp_tax));
   }
+  auto year_end_adjustment = load_year_end_adjustment_book();
+  if (!year_end_adjustment) {
+    return core::fail(std::move(year_end_adjustment));
+  }
   return LawBooks(std::move(*consumption_tax), std::move(*brokerage_fee), std::move(*income_tax),
-                  std::move(*income_tax_deduction), std::move(*withholding_tax), std::move(*stamp_tax));
+                  std::move(*income_tax_deduction), std::move(*withholding_tax), std::move(*stamp_tax),
+                  std::move(*year_end_adjustment));
 }
 
 }  // namespace tavro::registry

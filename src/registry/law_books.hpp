@@ -13,6 +13,7 @@
 #include "core/domains/consumption_tax/params.hpp"
 #include "core/domains/income_tax/deduction/params.hpp"
 #include "core/domains/income_tax/params.hpp"
+#include "core/domains/income_tax/year_end_adjustment/params.hpp"
 #include "core/domains/real_estate/params.hpp"
 #include "core/domains/stamp_tax/context.hpp"
 #include "core/domains/stamp_tax/params.hpp"
@@ -50,6 +51,10 @@ class LawBooks {
       core::LegalDate date, core::StampTaxDocumentCode /*code*/) const {
     return stamp_tax_.at(date);
   }
+  [[nodiscard]] core::Result<const core::YearEndAdjustmentParams*> year_end_adjustment(
+      core::LegalDate date) const {
+    return year_end_adjustment_.at(date);
+  }
 
  private:
   friend core::Result<LawBooks> open_law_books();
@@ -57,13 +62,15 @@ class LawBooks {
   LawBooks(LawBook<core::ConsumptionTaxParams> consumption_tax,
            LawBook<core::BrokerageFeeParams> brokerage_fee, LawBook<core::IncomeTaxParams> income_tax,
            LawBook<core::IncomeDeductionParams> income_tax_deduction,
-           LawBook<core::WithholdingTaxParams> withholding_tax, LawBook<core::StampTaxParams> stamp_tax)
+           LawBook<core::WithholdingTaxParams> withholding_tax, LawBook<core::StampTaxParams> stamp_tax,
+           LawBook<core::YearEndAdjustmentParams> year_end_adjustment)
       : consumption_tax_(std::move(consumption_tax)),
         brokerage_fee_(std::move(brokerage_fee)),
         income_tax_(std::move(income_tax)),
         income_tax_deduction_(std::move(income_tax_deduction)),
         withholding_tax_(std::move(withholding_tax)),
-        stamp_tax_(std::move(stamp_tax)) {}
+        stamp_tax_(std::move(stamp_tax)),
+        year_end_adjustment_(std::move(year_end_adjustment)) {}
 
   LawBook<core::ConsumptionTaxParams> consumption_tax_;
   LawBook<core::BrokerageFeeParams> brokerage_fee_;
@@ -71,13 +78,15 @@ class LawBooks {
   LawBook<core::IncomeDeductionParams> income_tax_deduction_;
   LawBook<core::WithholdingTaxParams> withholding_tax_;
   LawBook<core::StampTaxParams> stamp_tax_;
+  LawBook<core::YearEndAdjustmentParams> year_end_adjustment_;
 };
 
 // Parses every built-in document once, runs every check its loader runs and
 // converts every period. The documents are opened in this order, and the
 // first fault of the first faulty one is the answer, with the text a call
 // that reads that document would give: consumption tax, brokerage fee,
-// income tax, income deductions, withholding tax, stamp tax.
+// income tax, income deductions, withholding tax, stamp tax, year-end
+// adjustment.
 [[nodiscard]] core::Result<LawBooks> open_law_books();
 
 }  // namespace tavro::registry

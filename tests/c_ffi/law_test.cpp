@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -112,10 +113,20 @@ const Twin kTwins[] = {
        return tavro_law_calc_income_tax_assessment(law, &input, 0,
                                                    static_cast<TavroIncomeTaxAssessmentResult*>(r), b, n);
      }},
+    {"year-end adjustment",
+     [](const TavroLaw* law, void* r, char* b, std::int32_t n) {
+       TavroYearEndAdjustmentInput input;
+       std::memset(&input, 0, sizeof input);
+       input.year = 2024;  // a year without an adjustment: status 1 when usable
+       input.salary_amount = 5'000'000;
+       return tavro_law_calc_year_end_adjustment(law, &input, static_cast<TavroYearEndAdjustmentResult*>(r),
+                                                 b, n);
+     }},
 };
 
 // Large enough for every record.
-using Record = std::array<unsigned char, sizeof(TavroIncomeTaxAssessmentResult)>;
+using Record = std::array<unsigned char, std::max(sizeof(TavroIncomeTaxAssessmentResult),
+                                                  sizeof(TavroYearEndAdjustmentResult))>;
 
 TEST(LawTest, TwinsRefuseUnusableArgumentsWritingNothing) {
   const OpenLaw open;
@@ -148,6 +159,10 @@ TEST(LawTest, TwinsRefuseUnusableArgumentsWritingNothing) {
   EXPECT_EQ(tavro_law_calc_income_tax_assessment(
                 open.law, nullptr, 1, reinterpret_cast<TavroIncomeTaxAssessmentResult*>(record.data()),
                 buffer.data(), kBufferLength),
+            -1);
+  EXPECT_EQ(tavro_law_calc_year_end_adjustment(open.law, nullptr,
+                                               reinterpret_cast<TavroYearEndAdjustmentResult*>(record.data()),
+                                               buffer.data(), kBufferLength),
             -1);
   EXPECT_TRUE(untouched(record.data(), record.size()));
   EXPECT_TRUE(untouched(buffer.data(), buffer.size()));

@@ -479,6 +479,21 @@ TEST(TavroHppTest, LawAnswersAsTheFunctions) {
     EXPECT_EQ(law.income_tax_assessment(taxpayer, true), tavro::income_tax_assessment(taxpayer, true));
   }
   EXPECT_EQ(law.income_tax_assessment(too_early), tavro::income_tax_assessment(too_early));
+  // The year-end adjustment of each year around the two it knows.
+  tavro::YearEndAdjustmentInput employee;
+  employee.salary_amount = 8'970'000;
+  employee.withheld_tax_amount = 156'670;
+  employee.social_insurance_amount = 1'386'102;
+  employee.has_spouse = true;
+  employee.spouse_total_income_amount = 500'000;
+  employee.specific_relative_income_amounts = {1'000'000};
+  for (const std::uint16_t year :
+       {std::uint16_t{2024}, std::uint16_t{2025}, std::uint16_t{2026}, std::uint16_t{2027}}) {
+    employee.year = year;
+    EXPECT_EQ(law.year_end_adjustment(employee), tavro::year_end_adjustment(employee)) << year;
+  }
+  employee.year = 2026;
+  ASSERT_TRUE(law.year_end_adjustment(employee));
   ASSERT_TRUE(law.income_tax(7'000'000, kApril2024));
   EXPECT_EQ(law.income_tax(7'000'000, kApril2024)->steps.at(0).label, "695万円超900万円以下");
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Random inputs of the property tests: amounts of every magnitude, flags
-// with any non-zero value, real dates, and taxpayers.
+// with any non-zero value, real dates, taxpayers and employees.
 
 #include <cstdint>
 #include <cstring>
@@ -67,6 +67,50 @@ inline TavroIncomeDeductionInput random_taxpayer(Random& random) {
   input.has_donation = random.flag();
   input.donation_amount = amount();
   return input;
+}
+
+// An employee of 2025 or 2026 with a bit of everything; the salary is the
+// caller's to set.
+inline TavroYearEndAdjustmentInput random_employee(Random& random) {
+  auto premium = [&] {
+    return random.chance(50) ? 0 : random.below(random.chance(90) ? 200'000 : 10'000'000);
+  };
+  auto count = [&] { return static_cast<std::uint32_t>(random.chance(60) ? 0 : random.below(3)); };
+  TavroYearEndAdjustmentInput in;
+  std::memset(&in, 0, sizeof in);
+  in.year = random.chance(50) ? 2025 : 2026;
+  in.withheld_tax_amount = random.below(3'000'000);
+  in.other_income_amount = random.chance(70) ? 0 : random.below(30'000'000);
+  in.social_insurance_amount = random.below(3'000'000);
+  in.small_enterprise_mutual_aid_amount = random.chance(80) ? 0 : random.below(900'000);
+  in.life_general_new_premium = premium();
+  in.life_general_old_premium = premium();
+  in.life_care_medical_premium = premium();
+  in.life_pension_new_premium = premium();
+  in.life_pension_old_premium = premium();
+  in.earthquake_premium = premium();
+  in.old_long_term_damage_premium = premium();
+  in.has_spouse = random.flag();
+  in.spouse_total_income_amount = random.below(2'000'000);
+  in.spouse_is_elderly = random.flag();
+  in.spouse_disability = static_cast<std::uint32_t>(random.below(4));
+  in.dependents_16_to_18_count = count();
+  in.dependents_19_to_22_count = count();
+  in.dependents_23_to_69_count = count();
+  in.dependents_elderly_cohabiting_parent_count = count();
+  in.dependents_elderly_other_count = count();
+  in.dependents_under_16_count = count();
+  in.other_dependents_under_23_count = count();
+  in.disabled_general_count = random.chance(80) ? 0 : 1;
+  in.taxpayer_disability = static_cast<std::uint32_t>(random.below(3));
+  in.taxpayer_family_status = static_cast<std::uint32_t>(random.below(3));
+  in.taxpayer_is_working_student = random.chance(10) ? 1 : 0;
+  in.specific_relative_count = static_cast<std::uint32_t>(random.below(3));
+  for (std::uint32_t i = 0; i < in.specific_relative_count; ++i) {
+    in.specific_relative_income_amounts[i] = 620'001 + random.below(610'000);
+  }
+  in.housing_loan_credit_amount = random.chance(70) ? 0 : random.below(400'000);
+  return in;
 }
 
 }  // namespace tavro::property_test

@@ -29,6 +29,7 @@
 namespace {
 
 using tavro::property_test::Random;
+using tavro::property_test::random_employee;
 using tavro::property_test::random_taxpayer;
 
 constexpr std::uint64_t kSeed = 0x7A5F'2026'1201'0023;
@@ -263,6 +264,46 @@ const struct {
                                                                }),
                         answer<TavroIncomeTaxAssessmentResult>(n, [&](auto* r, char* b, std::int32_t l) {
                           return tavro_law_calc_income_tax_assessment(law, &input, reconstruction, r, b, l);
+                        })};
+     }},
+    {"year-end adjustment",
+     [](Random& random, const TavroLaw* law, Date d, std::int32_t n) {
+       // Mostly a year the adjustment knows, else the year of the date (the
+       // adjustment reads 31 December of it); the salary mostly within the
+       // adjustable range, sometimes beyond; now and then a code, a count or
+       // an income the entry refuses.
+       TavroYearEndAdjustmentInput input = random_employee(random);
+       if (random.chance(30)) {
+         input.year = d.year;
+       }
+       input.salary_amount = random.chance(85) ? random.below(21'000'000) : amount(random);
+       if (random.chance(10)) {
+         switch (random.below(5)) {
+           case 0:
+             input.spouse_disability = static_cast<std::uint32_t>(random.below(8));
+             break;
+           case 1:
+             input.taxpayer_family_status = static_cast<std::uint32_t>(random.any());
+             break;
+           case 2:
+             input.dependents_23_to_69_count = static_cast<std::uint32_t>(random.wide());
+             break;
+           case 3:
+             input.specific_relative_count = static_cast<std::uint32_t>(random.below(12));
+             break;
+           default:
+             input.specific_relative_income_amounts[0] = amount(random);
+             input.other_income_amount = random.wide();
+             break;
+         }
+       }
+       return std::pair{answer<TavroYearEndAdjustmentResult>(n,
+                                                             [&](auto* r, char* b, std::int32_t l) {
+                                                               return tavro_calc_year_end_adjustment(&input,
+                                                                                                     r, b, l);
+                                                             }),
+                        answer<TavroYearEndAdjustmentResult>(n, [&](auto* r, char* b, std::int32_t l) {
+                          return tavro_law_calc_year_end_adjustment(law, &input, r, b, l);
                         })};
      }},
 };

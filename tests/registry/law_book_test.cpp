@@ -26,6 +26,7 @@
 #include "registry/real_estate/loader.hpp"
 #include "registry/stamp_tax/loader.hpp"
 #include "registry/withholding_tax/loader.hpp"
+#include "registry/year_end_adjustment/loader.hpp"
 
 namespace {
 
@@ -220,6 +221,16 @@ TEST(LawBookTest, OpeningMeetsTheFaultsOfEveryPeriod) {
                                  R"("charge_mode": "fixed_per_document")", R"("charge_mode": "per_page")");
   EXPECT_EQ(failure(tavro::registry::load_stamp_tax_book_from_text(stamp)),
             failure(tavro::registry::load_stamp_tax_params_from_text(stamp, {2024, 4, 1})));
+
+  // The year-end adjustment's spouse special rows, which a load checks in the
+  // period in force only: a short row of 2025 fails the book, not 2026.
+  const std::string year_end = edit(std::string(tavro::registry::data::year_end_adjustment_json),
+                                    "[380000, 260000, 130000, 0]", "[380000, 260000, 130000]");
+  ASSERT_TRUE(tavro::registry::load_year_end_adjustment_params_from_text(year_end, {2026, 12, 31}));
+  const std::string short_row =
+      failure(tavro::registry::load_year_end_adjustment_params_from_text(year_end, {2025, 12, 31}));
+  EXPECT_NE(short_row, "(loaded)");
+  EXPECT_EQ(failure(tavro::registry::load_year_end_adjustment_book_from_text(year_end)), short_row);
 }
 
 TEST(LawBookTest, TheBuiltInDocumentsOpen) {
@@ -229,6 +240,9 @@ TEST(LawBookTest, TheBuiltInDocumentsOpen) {
             "指定した日付は法令の適用期間外です: date=1988-12-31");
   EXPECT_EQ(failure(books->consumption_tax({2023, 2, 29})),
             "無効な日付です: date=2023-02-29, reason=指定された月の日数を超えています: max_day=28");
+  EXPECT_EQ(failure(books->year_end_adjustment({2024, 12, 31})),
+            "指定した日付は法令の適用期間外です: date=2024-12-31");
+  EXPECT_TRUE(books->year_end_adjustment({2026, 12, 31}));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ CALCULATIONS = (
     "stamp_tax",
     "income_deductions",
     "income_tax_assessment",
+    "year_end_adjustment",
 )
 
 
@@ -89,10 +90,19 @@ class LawTest(unittest.TestCase):
                 ("income_deductions", dict(taxpayer, date=date)),
                 ("income_tax_assessment", dict(taxpayer, date=date, apply_reconstruction_tax=True)),
             ]
+        employee = dict(
+            salary_amount=8_970_000,
+            withheld_tax_amount=156_670,
+            social_insurance_amount=1_386_102,
+            has_spouse=True,
+            spouse_total_income_amount=500_000,
+            specific_relative_income_amounts=[1_000_000],
+        )
+        calls += [("year_end_adjustment", dict(employee, year=year)) for year in (2024, 2025, 2026)]
         refusals = 0
         with tavro.Law() as law:
             for name, arguments in calls:
-                with self.subTest(name=name, date=arguments["date"]):
+                with self.subTest(name=name, date=arguments.get("date", arguments.get("year"))):
                     expected = outcome(getattr(tavro, name), arguments)
                     self.assertEqual(outcome(getattr(law, name), arguments), expected)
                     refusals += isinstance(expected, tuple)

@@ -167,4 +167,13 @@ core::Result<core::YearEndAdjustmentParams> load_year_end_adjustment_params_from
   return load_document(date, year_end_adjustment_document().with_text(json), YearEndAdjustmentLoading{});
 }
 
+core::Result<LawBook<core::YearEndAdjustmentParams>> load_year_end_adjustment_book() {
+  return load_every_period(year_end_adjustment_document(), YearEndAdjustmentLoading{});
+}
+
+core::Result<LawBook<core::YearEndAdjustmentParams>> load_year_end_adjustment_book_from_text(
+    std::string_view json) {
+  return load_every_period(year_end_adjustment_document().with_text(json), YearEndAdjustmentLoading{});
+}
+
 }  // namespace tavro::registry

@@ -5,6 +5,7 @@
 #include "core/domains/income_tax/year_end_adjustment/params.hpp"
 #include "core/error.hpp"
 #include "core/types/date.hpp"
+#include "registry/law_book.hpp"
 
 namespace tavro::registry {
 
@@ -18,5 +19,15 @@ namespace tavro::registry {
 // The same, reading `json` in place of the built-in document.
 [[nodiscard]] core::Result<core::YearEndAdjustmentParams> load_year_end_adjustment_params_from_text(
     std::string_view json, core::LegalDate date);
+
+// Every period of the built-in document, checked as a load checks it and
+// converted, for a law handle; the first fault a load could meet ends it.
+// The shape of the spouse special rows, which a load checks in the period in
+// force only, is checked here in every period.
+[[nodiscard]] core::Result<LawBook<core::YearEndAdjustmentParams>> load_year_end_adjustment_book();
+
+// The same, reading `json` in place of the built-in document.
+[[nodiscard]] core::Result<LawBook<core::YearEndAdjustmentParams>> load_year_end_adjustment_book_from_text(
+    std::string_view json);
 
 }  // namespace tavro::registry
