@@ -209,6 +209,13 @@ const Entry kTwins[] = {
            });
          },
          "income_tax_assessment"},
+    Entry{"law/year_end_adjustment",
+         [] {
+           return run<TavroYearEndAdjustmentResult>([](auto* r, char* e, std::int32_t n) {
+             return tavro_law_calc_year_end_adjustment(reliability::shared_law(), &kEmployee, r, e, n);
+           });
+         },
+         "year_end_adjustment"},
 };
 
 // The twins' floor: the same calls written by hand.
