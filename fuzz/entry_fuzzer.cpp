@@ -1,5 +1,6 @@
 // Feeds arbitrary arguments to one C entry (chosen at build time by
-// TAVRO_FUZZ_ENTRY): codes, masks, flags, dates, amounts, null pointers,
+// TAVRO_FUZZ_ENTRY) and to its twin on a law handle, which must answer the
+// same, byte for byte: codes, masks, flags, dates, amounts, null pointers,
 // buffer lengths and, for the deduction and year-end adjustment entries, the
 // input record as raw bytes; for the payroll entries their input records field
 // by field. The record and the buffer lie between guard bytes, and both start
@@ -44,6 +45,7 @@ class Guarded {
            std::all_of(bytes_.end() - kGuard, bytes_.end(), [](auto b) { return b == kMarker; });
   }
   // Whether the bytes of the inner block from `from` on all hold the marker.
+  [[nodiscard]] bool same_as(const Guarded& other) const { return bytes_ == other.bytes_; }
   [[nodiscard]] bool untouched_from(std::size_t from) const {
     return std::all_of(bytes_.begin() + static_cast<std::ptrdiff_t>(kGuard + from), bytes_.end() - kGuard,
                        [](auto b) { return b == kMarker; });
@@ -120,8 +122,23 @@ Frame frame(FuzzedDataProvider& in) {
   return std::memchr(label, '\0', 64) != nullptr;
 }
 
-// One call: `call(record, buffer, length)` runs the entry with its arguments
-// already bound; `sound(record)` checks a record written on success.
+// A law handle for the twins, opened on first use and closed at exit.
+const TavroLaw* shared_law() {
+  static const struct Handle {
+    TavroLaw* law = nullptr;
+    Handle() {
+      char text[512];
+      require(tavro_law_open(&law, text, sizeof text) == 0, "the law handle does not open");
+    }
+    ~Handle() { tavro_law_close(law); }
+  } handle;
+  return handle.law;
+}
+
+// One call: `call(false, record, buffer, length)` runs the entry with its
+// arguments already bound, `call(true, ...)` its twin on a law handle;
+// `sound(record)` checks a record written on success. The twin must answer
+// exactly as the entry: the same status and the same bytes everywhere.
 template <class Record, class Call, class Sound>
 void run(const Frame& f, bool takes_input, Call&& call, Sound&& sound) {
   Guarded record(sizeof(Record));
@@ -129,7 +146,17 @@ void run(const Frame& f, bool takes_input, Call&& call, Sound&& sound) {
   auto* result = f.null_result ? nullptr : reinterpret_cast<Record*>(record.data());
   auto* text = f.null_buffer ? nullptr : reinterpret_cast<char*>(buffer.data());
 
-  const std::int32_t status = call(result, text, f.length);
+  const std::int32_t status = call(false, result, text, f.length);
+  {
+    Guarded twin_record(sizeof(Record));
+    Guarded twin_buffer(buffer.size());
+    const std::int32_t twin_status =
+        call(true, f.null_result ? nullptr : reinterpret_cast<Record*>(twin_record.data()),
+             f.null_buffer ? nullptr : reinterpret_cast<char*>(twin_buffer.data()), f.length);
+    require(twin_status == status, "the twin's status is not its entry's");
+    require(twin_record.same_as(record) && twin_buffer.same_as(buffer),
+            "the twin wrote what its entry did not");
+  }
 
   require(record.guards_intact() && buffer.guards_intact(), "a guard byte changed");
   const bool unusable = f.null_result || f.null_buffer || (takes_input && f.null_input) || f.length <= 0;
@@ -285,8 +312,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Frame f = frame(in);
   run<TavroConsumptionTaxResult>(
       f, false,
-      [&](auto* r, char* b, std::int32_t l) {
-        return tavro_calc_consumption_tax(value, year, month, day, reduced, r, b, l);
+      [&](bool on_law, auto* r, char* b, std::int32_t l) {
+        return on_law
+                   ? tavro_law_calc_consumption_tax(shared_law(), value, year, month, day, reduced, r, b, l)
+                   : tavro_calc_consumption_tax(value, year, month, day, reduced, r, b, l);
       },
       [&](const TavroConsumptionTaxResult& r) {
         require_boolean(r.is_reduced_rate);
@@ -302,8 +331,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Frame f = frame(in);
   run<TavroWithholdingTaxResult>(
       f, false,
-      [&](auto* r, char* b, std::int32_t l) {
-        return tavro_calc_withholding_tax(payment, separated, year, month, day, category, prize, r, b, l);
+      [&](bool on_law, auto* r, char* b, std::int32_t l) {
+        return on_law ? tavro_law_calc_withholding_tax(shared_law(), payment, separated, year, month, day,
+                                                       category, prize, r, b, l)
+                      : tavro_calc_withholding_tax(payment, separated, year, month, day, category, prize, r,
+                                                   b, l);
       },
       [&](const TavroWithholdingTaxResult& r) {
         require_boolean(r.submission_prize_exemption_applied);
@@ -317,8 +349,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Frame f = frame(in);
   run<TavroIncomeTaxResult>(
       f, false,
-      [&](auto* r, char* b, std::int32_t l) {
-        return tavro_calc_income_tax(income, year, month, day, reconstruction, r, b, l);
+      [&](bool on_law, auto* r, char* b, std::int32_t l) {
+        return on_law ? tavro_law_calc_income_tax(shared_law(), income, year, month, day, reconstruction, r,
+                                                  b, l)
+                      : tavro_calc_income_tax(income, year, month, day, reconstruction, r, b, l);
       },
       [&](const TavroIncomeTaxResult& r) {
         require_boolean(r.reconstruction_tax_applied);
@@ -332,8 +366,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Frame f = frame(in);
   run<TavroBrokerageFeeResult>(
       f, false,
-      [&](auto* r, char* b, std::int32_t l) {
-        return tavro_calc_brokerage_fee(price, year, month, day, low_cost, seller, r, b, l);
+      [&](bool on_law, auto* r, char* b, std::int32_t l) {
+        return on_law ? tavro_law_calc_brokerage_fee(shared_law(), price, year, month, day, low_cost, seller,
+                                                     r, b, l)
+                      : tavro_calc_brokerage_fee(price, year, month, day, low_cost, seller, r, b, l);
       },
       [&](const TavroBrokerageFeeResult& r) {
         require_boolean(r.low_cost_special_applied);
@@ -350,8 +386,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Frame f = frame(in);
   run<TavroStampTaxResult>(
       f, false,
-      [&](auto* r, char* b, std::int32_t l) {
-        return tavro_calc_stamp_tax(code, stated, has_stated, year, month, day, flags, r, b, l);
+      [&](bool on_law, auto* r, char* b, std::int32_t l) {
+        return on_law ? tavro_law_calc_stamp_tax(shared_law(), code, stated, has_stated, year, month, day,
+                                                 flags, r, b, l)
+                      : tavro_calc_stamp_tax(code, stated, has_stated, year, month, day, flags, r, b, l);
       },
       [&](const TavroStampTaxResult& r) {
         require(label_sound(r.rule_label) && label_sound(r.applied_special_rule_code),
@@ -366,7 +404,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #if TAVRO_FUZZ_ENTRY == 5
   run<TavroIncomeDeductionResult>(
       f, true,
-      [&](auto* r, char* b, std::int32_t l) { return tavro_calc_income_deductions(passed, r, b, l); },
+      [&](bool on_law, auto* r, char* b, std::int32_t l) {
+        return on_law ? tavro_law_calc_income_deductions(shared_law(), passed, r, b, l)
+                      : tavro_calc_income_deductions(passed, r, b, l);
+      },
       [&](const TavroIncomeDeductionResult& r) {
         require_lines(r.lines, r.line_count);
         require(r.taxable_income_amount <= r.total_income_amount, "taxable income above total income");
@@ -374,8 +415,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #else
   run<TavroIncomeTaxAssessmentResult>(
       f, true,
-      [&](auto* r, char* b, std::int32_t l) {
-        return tavro_calc_income_tax_assessment(passed, reconstruction, r, b, l);
+      [&](bool on_law, auto* r, char* b, std::int32_t l) {
+        return on_law ? tavro_law_calc_income_tax_assessment(shared_law(), passed, reconstruction, r, b, l)
+                      : tavro_calc_income_tax_assessment(passed, reconstruction, r, b, l);
       },
       [&](const TavroIncomeTaxAssessmentResult& r) {
         require_boolean(r.reconstruction_tax_applied);
@@ -391,7 +433,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto* passed = f.null_input ? nullptr : &input;
   run<TavroYearEndAdjustmentResult>(
       f, true,
-      [&](auto* r, char* b, std::int32_t l) { return tavro_calc_year_end_adjustment(passed, r, b, l); },
+      [&](bool on_law, auto* r, char* b, std::int32_t l) {
+        return on_law ? tavro_law_calc_year_end_adjustment(shared_law(), passed, r, b, l)
+                      : tavro_calc_year_end_adjustment(passed, r, b, l);
+      },
       [&](const TavroYearEndAdjustmentResult& r) {
         require(r.line_count <= std::size(r.lines), "a count exceeds its array");
         for (std::uint32_t i = 0; i < r.line_count; ++i) {
