@@ -123,7 +123,7 @@ Frame frame(FuzzedDataProvider& in) {
 }
 
 // A law handle for the twins, opened on first use and closed at exit.
-const TavroLaw* shared_law() {
+[[maybe_unused]] const TavroLaw* shared_law() {
   static const struct Handle {
     TavroLaw* law = nullptr;
     Handle() {
@@ -466,7 +466,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto* passed = f.null_input ? nullptr : &input;
   run<TavroSalaryWithholdingResult>(
       f, true,
-      [&](auto* r, char* b, std::int32_t l) { return tavro_calc_salary_withholding(passed, r, b, l); },
+      // No twin yet: the entry again in its place.
+      [&](bool, auto* r, char* b, std::int32_t l) { return tavro_calc_salary_withholding(passed, r, b, l); },
       [&](const TavroSalaryWithholdingResult& r) {
         require(r.column == input.column && r.method == input.method &&
                     r.taxable_pay_amount == input.taxable_pay_amount &&
@@ -493,7 +494,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto* passed = f.null_input ? nullptr : &input;
   run<TavroBonusWithholdingResult>(
       f, true,
-      [&](auto* r, char* b, std::int32_t l) { return tavro_calc_bonus_withholding(passed, r, b, l); },
+      // No twin yet: the entry again in its place.
+      [&](bool, auto* r, char* b, std::int32_t l) { return tavro_calc_bonus_withholding(passed, r, b, l); },
       [&](const TavroBonusWithholdingResult& r) {
         require_boolean(r.used_monthly_table);
         require(label_sound(r.rate_label) && label_sound(r.monthly_row_label),

@@ -236,7 +236,7 @@ TEST(EntryPropertyTest, WithholdingNeverExceedsThePayment) {
 // more than the pay, and the electronic rule's is a multiple of 10 yen. Only
 // a pay beyond the reach of a band's rate fails, with the overflow text.
 TEST(EntryPropertyTest, SalaryTaxNeverFallsWithPayNorRisesWithDependents) {
-  Random random;
+  Random random(kSeed);
   const auto tax_of = [](TavroSalaryWithholdingInput input, std::uint64_t pay, std::uint32_t dependents,
                          std::uint64_t& tax) {
     input.taxable_pay_amount = pay;
@@ -297,7 +297,7 @@ TEST(EntryPropertyTest, SalaryTaxNeverFallsWithPayNorRisesWithDependents) {
 // dependents, the law's own procedure can lower the tax a little, so
 // neither is asked of it.)
 TEST(EntryPropertyTest, BonusTaxFollowsItsRoute) {
-  Random random;
+  Random random(kSeed);
   const auto call = [](TavroBonusWithholdingInput input, std::uint64_t amount, std::uint32_t dependents,
                        TavroBonusWithholdingResult& r) {
     input.bonus_amount = amount;

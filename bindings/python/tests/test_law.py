@@ -20,6 +20,7 @@ CALCULATIONS = (
     "income_tax_assessment",
     "year_end_adjustment",
 )
+WITHOUT_TWIN = ("salary_withholding", "bonus_withholding")
 
 
 def outcome(function, arguments):
@@ -37,7 +38,9 @@ class LawTest(unittest.TestCase):
             for name in tavro.__all__
             if inspect.isroutine(getattr(tavro, name)) and name != "c_ffi_version"
         ]
-        self.assertEqual(sorted(functions), sorted(CALCULATIONS))
+        # The payroll entries have no twin on a law handle yet.
+        self.assertEqual(sorted(functions), sorted(CALCULATIONS + WITHOUT_TWIN))
+        functions = [name for name in functions if name not in WITHOUT_TWIN]
         for name in functions:
             with self.subTest(name):
                 method = inspect.signature(getattr(tavro.Law, name))
