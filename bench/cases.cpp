@@ -142,108 +142,108 @@ const Entry kEntries[] = {
 // The same calls on the shared handle.
 const Entry kTwins[] = {
     Entry{"law/consumption_tax",
-         [] {
-           return run<TavroConsumptionTaxResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_law_calc_consumption_tax(reliability::shared_law(), 1080, 2024, 1, 1, 1, r, e, n);
-           });
-         },
-         "consumption_tax"},
+          [] {
+            return run<TavroConsumptionTaxResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_law_calc_consumption_tax(reliability::shared_law(), 1080, 2024, 1, 1, 1, r, e, n);
+            });
+          },
+          "consumption_tax"},
     Entry{"law/withholding_tax",
-         [] {
-           return run<TavroWithholdingTaxResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_law_calc_withholding_tax(reliability::shared_law(), 1'500'000, 100'000, 2024, 4, 1,
-                                                   2, 0, r, e, n);
-           });
-         },
-         "withholding_tax"},
+          [] {
+            return run<TavroWithholdingTaxResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_law_calc_withholding_tax(reliability::shared_law(), 1'500'000, 100'000, 2024, 4, 1,
+                                                    2, 0, r, e, n);
+            });
+          },
+          "withholding_tax"},
     Entry{"law/income_tax",
-         [] {
-           return run<TavroIncomeTaxResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_law_calc_income_tax(reliability::shared_law(), 7'000'000, 2024, 4, 1, 1, r, e, n);
-           });
-         },
-         "income_tax"},
+          [] {
+            return run<TavroIncomeTaxResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_law_calc_income_tax(reliability::shared_law(), 7'000'000, 2024, 4, 1, 1, r, e, n);
+            });
+          },
+          "income_tax"},
     Entry{"law/brokerage_fee",
-         [] {
-           return run<TavroBrokerageFeeResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_law_calc_brokerage_fee(reliability::shared_law(), 5'000'000, 2024, 7, 1, 1, 0, r, e,
-                                                 n);
-           });
-         },
-         "brokerage_fee"},
+          [] {
+            return run<TavroBrokerageFeeResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_law_calc_brokerage_fee(reliability::shared_law(), 5'000'000, 2024, 7, 1, 1, 0, r,
+                                                  e, n);
+            });
+          },
+          "brokerage_fee"},
     // A bracket document, a fixed-amount document and a special rule.
     Entry{"law/stamp_tax_bracket",
-         [] {
-           return run<TavroStampTaxResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_law_calc_stamp_tax(reliability::shared_law(), 1, 5'000'000, 1, 2024, 4, 1, 0, r, e,
-                                             n);
-           });
-         },
-         "stamp_tax_bracket"},
+          [] {
+            return run<TavroStampTaxResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_law_calc_stamp_tax(reliability::shared_law(), 1, 5'000'000, 1, 2024, 4, 1, 0, r, e,
+                                              n);
+            });
+          },
+          "stamp_tax_bracket"},
     Entry{"law/stamp_tax_fixed",
-         [] {
-           return run<TavroStampTaxResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_law_calc_stamp_tax(reliability::shared_law(), 12, 0, 0, 2024, 4, 1, 0, r, e, n);
-           });
-         },
-         "stamp_tax_fixed"},
+          [] {
+            return run<TavroStampTaxResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_law_calc_stamp_tax(reliability::shared_law(), 12, 0, 0, 2024, 4, 1, 0, r, e, n);
+            });
+          },
+          "stamp_tax_fixed"},
     Entry{"law/stamp_tax_special",
-         [] {
-           return run<TavroStampTaxResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_law_calc_stamp_tax(reliability::shared_law(), 10, 1000, 1, 2024, 4, 1, 0x6, r, e,
-                                             n);
-           });
-         },
-         "stamp_tax_special"},
+          [] {
+            return run<TavroStampTaxResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_law_calc_stamp_tax(reliability::shared_law(), 10, 1000, 1, 2024, 4, 1, 0x6, r, e,
+                                              n);
+            });
+          },
+          "stamp_tax_special"},
     Entry{"law/income_deductions",
-         [] {
-           return run<TavroIncomeDeductionResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_law_calc_income_deductions(reliability::shared_law(), &kTaxpayer, r, e, n);
-           });
-         },
-         "income_deductions"},
+          [] {
+            return run<TavroIncomeDeductionResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_law_calc_income_deductions(reliability::shared_law(), &kTaxpayer, r, e, n);
+            });
+          },
+          "income_deductions"},
     Entry{"law/income_tax_assessment",
-         [] {
-           return run<TavroIncomeTaxAssessmentResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_law_calc_income_tax_assessment(reliability::shared_law(), &kTaxpayer, 1, r, e, n);
-           });
-         },
-         "income_tax_assessment"},
+          [] {
+            return run<TavroIncomeTaxAssessmentResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_law_calc_income_tax_assessment(reliability::shared_law(), &kTaxpayer, 1, r, e, n);
+            });
+          },
+          "income_tax_assessment"},
     Entry{"law/year_end_adjustment",
-         [] {
-           return run<TavroYearEndAdjustmentResult>([](auto* r, char* e, std::int32_t n) {
-             return tavro_law_calc_year_end_adjustment(reliability::shared_law(), &kEmployee, r, e, n);
-           });
-         },
-         "year_end_adjustment"},
+          [] {
+            return run<TavroYearEndAdjustmentResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_law_calc_year_end_adjustment(reliability::shared_law(), &kEmployee, r, e, n);
+            });
+          },
+          "year_end_adjustment"},
 };
 
 // The twins' floor: the same calls written by hand.
 const Entry kHandWritten[] = {
     Entry{"hand/consumption_tax",
-         [] {
-           auto& o = out<TavroConsumptionTaxResult>();
-           return hand_written_consumption_tax(1080, 2024, 1, 1, 1, &o.record);
-         },
-         {}},
+          [] {
+            auto& o = out<TavroConsumptionTaxResult>();
+            return hand_written_consumption_tax(1080, 2024, 1, 1, 1, &o.record);
+          },
+          {}},
     Entry{"hand/income_tax",
-         [] {
-           auto& o = out<TavroIncomeTaxResult>();
-           return hand_written_income_tax(7'000'000, 2024, 4, 1, 1, &o.record);
-         },
-         {}},
+          [] {
+            auto& o = out<TavroIncomeTaxResult>();
+            return hand_written_income_tax(7'000'000, 2024, 4, 1, 1, &o.record);
+          },
+          {}},
 };
 
 const Entry kLawOpen{"law_open",
-                    [] {
-                      std::array<char, 512> error{};
-                      TavroLaw* law = nullptr;
-                      const std::int32_t status =
-                          tavro_law_open(&law, error.data(), static_cast<std::int32_t>(error.size()));
-                      tavro_law_close(law);
-                      return status;
-                    },
-                    {}};
+                     [] {
+                       std::array<char, 512> error{};
+                       TavroLaw* law = nullptr;
+                       const std::int32_t status =
+                           tavro_law_open(&law, error.data(), static_cast<std::int32_t>(error.size()));
+                       tavro_law_close(law);
+                       return status;
+                     },
+                     {}};
 
 // Each floor parses what its entries' loaders parse, by document name
 // (floor.cpp): the brokerage fee is taxed with the consumption tax, the
