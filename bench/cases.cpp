@@ -216,6 +216,20 @@ const Entry kTwins[] = {
             });
           },
           "year_end_adjustment"},
+    Entry{"law/salary_withholding",
+          [] {
+            return run<TavroSalaryWithholdingResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_law_calc_salary_withholding(reliability::shared_law(), &kSalary, r, e, n);
+            });
+          },
+          "salary_withholding"},
+    Entry{"law/bonus_withholding",
+          [] {
+            return run<TavroBonusWithholdingResult>([](auto* r, char* e, std::int32_t n) {
+              return tavro_law_calc_bonus_withholding(reliability::shared_law(), &kBonus, r, e, n);
+            });
+          },
+          "bonus_withholding"},
 };
 
 // The twins' floor: the same calls written by hand.

@@ -466,8 +466,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto* passed = f.null_input ? nullptr : &input;
   run<TavroSalaryWithholdingResult>(
       f, true,
-      // No twin yet: the entry again in its place.
-      [&](bool, auto* r, char* b, std::int32_t l) { return tavro_calc_salary_withholding(passed, r, b, l); },
+      [&](bool on_law, auto* r, char* b, std::int32_t l) {
+        return on_law ? tavro_law_calc_salary_withholding(shared_law(), passed, r, b, l)
+                      : tavro_calc_salary_withholding(passed, r, b, l);
+      },
       [&](const TavroSalaryWithholdingResult& r) {
         require(r.column == input.column && r.method == input.method &&
                     r.taxable_pay_amount == input.taxable_pay_amount &&
@@ -494,8 +496,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto* passed = f.null_input ? nullptr : &input;
   run<TavroBonusWithholdingResult>(
       f, true,
-      // No twin yet: the entry again in its place.
-      [&](bool, auto* r, char* b, std::int32_t l) { return tavro_calc_bonus_withholding(passed, r, b, l); },
+      [&](bool on_law, auto* r, char* b, std::int32_t l) {
+        return on_law ? tavro_law_calc_bonus_withholding(shared_law(), passed, r, b, l)
+                      : tavro_calc_bonus_withholding(passed, r, b, l);
+      },
       [&](const TavroBonusWithholdingResult& r) {
         require_boolean(r.used_monthly_table);
         require(label_sound(r.rate_label) && label_sound(r.monthly_row_label),

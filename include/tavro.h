@@ -806,6 +806,14 @@ TAVRO_API int32_t tavro_law_calc_year_end_adjustment(const TavroLaw* law,
                                                      const TavroYearEndAdjustmentInput* input,
                                                      TavroYearEndAdjustmentResult* result, char* error_buffer,
                                                      int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_salary_withholding(const TavroLaw* law,
+                                                    const TavroSalaryWithholdingInput* input,
+                                                    TavroSalaryWithholdingResult* result, char* error_buffer,
+                                                    int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_bonus_withholding(const TavroLaw* law,
+                                                   const TavroBonusWithholdingInput* input,
+                                                   TavroBonusWithholdingResult* result, char* error_buffer,
+                                                   int32_t error_buffer_length);
 
 #ifdef __cplusplus
 } /* extern "C" */

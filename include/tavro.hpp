@@ -888,6 +888,173 @@ template <class Via>
   return detail::year_end_adjustment(detail::Stateless{}, input);
 }
 
+/* ---- Income tax withheld from salaries and bonuses (給与・賞与の源泉徴収税額) ---- */
+
+enum class PayrollColumn : std::uint32_t {
+  Ko = TAVRO_PAYROLL_COLUMN_KO,  // 甲欄: the employee filed the 扶養控除等申告書 with this payer
+  Otsu = TAVRO_PAYROLL_COLUMN_OTSU,  // 乙欄: anyone else
+};
+
+enum class PayrollMethod : std::uint32_t {
+  Table = TAVRO_PAYROLL_METHOD_TABLE,            // the monthly table (月額表)
+  Electronic = TAVRO_PAYROLL_METHOD_ELECTRONIC,  // 電算機計算の特例, for 甲欄 only
+};
+
+struct SalaryWithholdingInput {
+  Date date;                             // the payment date: it chooses the tables
+  std::uint64_t taxable_pay_amount = 0;  // this month's pay after social insurance
+  std::uint32_t dependents_count = 0;    // for 乙欄, those declared for 従たる給与
+  PayrollColumn column = PayrollColumn::Ko;
+  PayrollMethod method = PayrollMethod::Table;
+};
+
+struct SalaryWithholding {
+  std::uint64_t tax_amount = 0;  // the tax to withhold
+  PayrollColumn column = PayrollColumn::Ko;
+  PayrollMethod method = PayrollMethod::Table;
+  std::uint64_t taxable_pay_amount = 0;
+  std::uint32_t dependents_count = 0;
+  // The monthly table: the row as printed, its tax in the column and the
+  // 1,610 yen a person taken off it ("" and 0 for the electronic rule).
+  std::string row_label;
+  std::uint64_t table_tax_amount = 0;
+  std::uint64_t table_deduction_amount = 0;
+  // The electronic rule's steps (0, none and "" for the monthly table).
+  std::uint64_t employment_income_deduction_amount = 0;  // 給与所得控除
+  std::uint64_t basic_deduction_amount = 0;              // 基礎控除
+  std::uint64_t dependents_deduction_amount = 0;         // 扶養控除等
+  std::uint64_t taxable_income_amount = 0;               // B
+  std::optional<Rate> rate;                              // the bracket's rate, as written
+  std::uint64_t rate_deduction_amount = 0;
+  std::string rate_label;
+  std::string period_label;  // the tables used: "令和8年分" and the like
+
+  friend bool operator==(const SalaryWithholding&, const SalaryWithholding&) = default;
+};
+
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<SalaryWithholding> salary_withholding(Via via, const SalaryWithholdingInput& input) {
+  TavroSalaryWithholdingInput c_input{};
+  c_input.year = input.date.year;
+  c_input.month = input.date.month;
+  c_input.day = input.date.day;
+  c_input.column = static_cast<std::uint32_t>(input.column);
+  c_input.method = static_cast<std::uint32_t>(input.method);
+  c_input.taxable_pay_amount = input.taxable_pay_amount;
+  c_input.dependents_count = input.dependents_count;
+  return detail::run<TavroSalaryWithholdingResult>(
+      [&](TavroSalaryWithholdingResult& r, char* buffer, std::int32_t length) {
+        return call(via, tavro_calc_salary_withholding, tavro_law_calc_salary_withholding, &c_input, &r,
+                    buffer, length);
+      },
+      [](const TavroSalaryWithholdingResult& r) {
+        return SalaryWithholding{
+            r.tax_amount,
+            static_cast<PayrollColumn>(r.column),
+            static_cast<PayrollMethod>(r.method),
+            r.taxable_pay_amount,
+            r.dependents_count,
+            detail::label(r.row_label),
+            r.table_tax_amount,
+            r.table_deduction_amount,
+            r.employment_income_deduction_amount,
+            r.basic_deduction_amount,
+            r.dependents_deduction_amount,
+            r.taxable_income_amount,
+            r.rate_denom == 0 ? std::nullopt : std::optional<Rate>(Rate{r.rate_numer, r.rate_denom}),
+            r.rate_deduction_amount,
+            detail::label(r.rate_label),
+            detail::label(r.period_label),
+        };
+      });
+}
+}  // namespace detail
+
+// Income tax withheld from one month's salary paid on the input's date, by
+// the monthly table or, for 甲欄, the electronic computation rule.
+[[nodiscard]] inline Result<SalaryWithholding> salary_withholding(const SalaryWithholdingInput& input) {
+  return detail::salary_withholding(detail::Stateless{}, input);
+}
+
+struct BonusWithholdingInput {
+  Date date;                       // the payment date: it chooses the tables
+  std::uint64_t bonus_amount = 0;  // the bonus after social insurance
+  std::uint64_t previous_month_taxable_pay_amount =
+      0;  // last month's pay after social insurance; 0 when none
+  std::uint32_t dependents_count = 0;
+  PayrollColumn column = PayrollColumn::Ko;
+  bool bonus_period_over_six_months = false;
+};
+
+struct BonusWithholding {
+  std::uint64_t tax_amount = 0;      // the tax to withhold
+  std::optional<Rate> applied_rate;  // the rate table's rate; none on the monthly table's route
+  bool used_monthly_table = false;
+  PayrollColumn column = PayrollColumn::Ko;
+  std::uint64_t bonus_amount = 0;
+  std::uint64_t previous_month_taxable_pay_amount = 0;
+  std::uint32_t dependents_count = 0;
+  std::string rate_label;  // the band of last month's pay: "143千円以上276千円未満"
+  // The monthly table's route (0 and "" on the rate table's).
+  std::uint32_t divisor = 0;                    // 6, or 12 for a bonus period over six months
+  std::uint64_t bonus_share_amount = 0;         // the bonus divided by it, fraction dropped
+  std::uint64_t monthly_table_amount = 0;       // the share plus last month's pay
+  std::uint64_t monthly_tax_amount = 0;         // the monthly table's tax on it
+  std::uint64_t previous_month_tax_amount = 0;  // and on last month's pay
+  std::string monthly_row_label;
+  std::string period_label;
+
+  friend bool operator==(const BonusWithholding&, const BonusWithholding&) = default;
+};
+
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<BonusWithholding> bonus_withholding(Via via, const BonusWithholdingInput& input) {
+  TavroBonusWithholdingInput c_input{};
+  c_input.year = input.date.year;
+  c_input.month = input.date.month;
+  c_input.day = input.date.day;
+  c_input.column = static_cast<std::uint32_t>(input.column);
+  c_input.bonus_amount = input.bonus_amount;
+  c_input.previous_month_taxable_pay_amount = input.previous_month_taxable_pay_amount;
+  c_input.dependents_count = input.dependents_count;
+  c_input.bonus_period_over_six_months = input.bonus_period_over_six_months ? 1 : 0;
+  return detail::run<TavroBonusWithholdingResult>(
+      [&](TavroBonusWithholdingResult& r, char* buffer, std::int32_t length) {
+        return call(via, tavro_calc_bonus_withholding, tavro_law_calc_bonus_withholding, &c_input, &r, buffer,
+                    length);
+      },
+      [](const TavroBonusWithholdingResult& r) {
+        return BonusWithholding{
+            r.tax_amount,
+            r.applied_rate_denom == 0 ? std::nullopt
+                                      : std::optional<Rate>(Rate{r.applied_rate_numer, r.applied_rate_denom}),
+            r.used_monthly_table != 0,
+            static_cast<PayrollColumn>(r.column),
+            r.bonus_amount,
+            r.previous_month_taxable_pay_amount,
+            r.dependents_count,
+            detail::label(r.rate_label),
+            r.divisor,
+            r.bonus_share_amount,
+            r.monthly_table_amount,
+            r.monthly_tax_amount,
+            r.previous_month_tax_amount,
+            detail::label(r.monthly_row_label),
+            detail::label(r.period_label),
+        };
+      });
+}
+}  // namespace detail
+
+// Income tax withheld from a bonus paid on the input's date: by the bonus
+// rate table, or through the monthly table when there was no pay last month
+// or the bonus exceeds ten times it.
+[[nodiscard]] inline Result<BonusWithholding> bonus_withholding(const BonusWithholdingInput& input) {
+  return detail::bonus_withholding(detail::Stateless{}, input);
+}
+
 /* ---- Law handles ---- */
 
 // The law documents read once, for many calls: every function above as a
@@ -959,6 +1126,12 @@ class Law {
   [[nodiscard]] Result<YearEndAdjustment> year_end_adjustment(const YearEndAdjustmentInput& input) const {
     return detail::year_end_adjustment(law_, input);
   }
+  [[nodiscard]] Result<SalaryWithholding> salary_withholding(const SalaryWithholdingInput& input) const {
+    return detail::salary_withholding(law_, input);
+  }
+  [[nodiscard]] Result<BonusWithholding> bonus_withholding(const BonusWithholdingInput& input) const {
+    return detail::bonus_withholding(law_, input);
+  }
 
   // The C handle, for the C functions themselves; still owned by this Law.
   [[nodiscard]] const TavroLaw* handle() const noexcept { return law_; }
@@ -968,153 +1141,6 @@ class Law {
 
   TavroLaw* law_ = nullptr;
 };
-
-/* ---- Income tax withheld from salaries and bonuses (給与・賞与の源泉徴収税額) ---- */
-
-enum class PayrollColumn : std::uint32_t {
-  Ko = TAVRO_PAYROLL_COLUMN_KO,  // 甲欄: the employee filed the 扶養控除等申告書 with this payer
-  Otsu = TAVRO_PAYROLL_COLUMN_OTSU,  // 乙欄: anyone else
-};
-
-enum class PayrollMethod : std::uint32_t {
-  Table = TAVRO_PAYROLL_METHOD_TABLE,            // the monthly table (月額表)
-  Electronic = TAVRO_PAYROLL_METHOD_ELECTRONIC,  // 電算機計算の特例, for 甲欄 only
-};
-
-struct SalaryWithholdingInput {
-  Date date;                             // the payment date: it chooses the tables
-  std::uint64_t taxable_pay_amount = 0;  // this month's pay after social insurance
-  std::uint32_t dependents_count = 0;    // for 乙欄, those declared for 従たる給与
-  PayrollColumn column = PayrollColumn::Ko;
-  PayrollMethod method = PayrollMethod::Table;
-};
-
-struct SalaryWithholding {
-  std::uint64_t tax_amount = 0;  // the tax to withhold
-  PayrollColumn column = PayrollColumn::Ko;
-  PayrollMethod method = PayrollMethod::Table;
-  std::uint64_t taxable_pay_amount = 0;
-  std::uint32_t dependents_count = 0;
-  // The monthly table: the row as printed, its tax in the column and the
-  // 1,610 yen a person taken off it ("" and 0 for the electronic rule).
-  std::string row_label;
-  std::uint64_t table_tax_amount = 0;
-  std::uint64_t table_deduction_amount = 0;
-  // The electronic rule's steps (0, none and "" for the monthly table).
-  std::uint64_t employment_income_deduction_amount = 0;  // 給与所得控除
-  std::uint64_t basic_deduction_amount = 0;              // 基礎控除
-  std::uint64_t dependents_deduction_amount = 0;         // 扶養控除等
-  std::uint64_t taxable_income_amount = 0;               // B
-  std::optional<Rate> rate;                              // the bracket's rate, as written
-  std::uint64_t rate_deduction_amount = 0;
-  std::string rate_label;
-  std::string period_label;  // the tables used: "令和8年分" and the like
-};
-
-// Income tax withheld from one month's salary paid on the input's date, by
-// the monthly table or, for 甲欄, the electronic computation rule.
-[[nodiscard]] inline Result<SalaryWithholding> salary_withholding(const SalaryWithholdingInput& input) {
-  TavroSalaryWithholdingInput c_input{};
-  c_input.year = input.date.year;
-  c_input.month = input.date.month;
-  c_input.day = input.date.day;
-  c_input.column = static_cast<std::uint32_t>(input.column);
-  c_input.method = static_cast<std::uint32_t>(input.method);
-  c_input.taxable_pay_amount = input.taxable_pay_amount;
-  c_input.dependents_count = input.dependents_count;
-  return detail::run<TavroSalaryWithholdingResult>(
-      [&](TavroSalaryWithholdingResult& r, char* buffer, std::int32_t length) {
-        return tavro_calc_salary_withholding(&c_input, &r, buffer, length);
-      },
-      [](const TavroSalaryWithholdingResult& r) {
-        return SalaryWithholding{
-            r.tax_amount,
-            static_cast<PayrollColumn>(r.column),
-            static_cast<PayrollMethod>(r.method),
-            r.taxable_pay_amount,
-            r.dependents_count,
-            detail::label(r.row_label),
-            r.table_tax_amount,
-            r.table_deduction_amount,
-            r.employment_income_deduction_amount,
-            r.basic_deduction_amount,
-            r.dependents_deduction_amount,
-            r.taxable_income_amount,
-            r.rate_denom == 0 ? std::nullopt : std::optional<Rate>(Rate{r.rate_numer, r.rate_denom}),
-            r.rate_deduction_amount,
-            detail::label(r.rate_label),
-            detail::label(r.period_label),
-        };
-      });
-}
-
-struct BonusWithholdingInput {
-  Date date;                       // the payment date: it chooses the tables
-  std::uint64_t bonus_amount = 0;  // the bonus after social insurance
-  std::uint64_t previous_month_taxable_pay_amount =
-      0;  // last month's pay after social insurance; 0 when none
-  std::uint32_t dependents_count = 0;
-  PayrollColumn column = PayrollColumn::Ko;
-  bool bonus_period_over_six_months = false;
-};
-
-struct BonusWithholding {
-  std::uint64_t tax_amount = 0;      // the tax to withhold
-  std::optional<Rate> applied_rate;  // the rate table's rate; none on the monthly table's route
-  bool used_monthly_table = false;
-  PayrollColumn column = PayrollColumn::Ko;
-  std::uint64_t bonus_amount = 0;
-  std::uint64_t previous_month_taxable_pay_amount = 0;
-  std::uint32_t dependents_count = 0;
-  std::string rate_label;  // the band of last month's pay: "143千円以上276千円未満"
-  // The monthly table's route (0 and "" on the rate table's).
-  std::uint32_t divisor = 0;                    // 6, or 12 for a bonus period over six months
-  std::uint64_t bonus_share_amount = 0;         // the bonus divided by it, fraction dropped
-  std::uint64_t monthly_table_amount = 0;       // the share plus last month's pay
-  std::uint64_t monthly_tax_amount = 0;         // the monthly table's tax on it
-  std::uint64_t previous_month_tax_amount = 0;  // and on last month's pay
-  std::string monthly_row_label;
-  std::string period_label;
-};
-
-// Income tax withheld from a bonus paid on the input's date: by the bonus
-// rate table, or through the monthly table when there was no pay last month
-// or the bonus exceeds ten times it.
-[[nodiscard]] inline Result<BonusWithholding> bonus_withholding(const BonusWithholdingInput& input) {
-  TavroBonusWithholdingInput c_input{};
-  c_input.year = input.date.year;
-  c_input.month = input.date.month;
-  c_input.day = input.date.day;
-  c_input.column = static_cast<std::uint32_t>(input.column);
-  c_input.bonus_amount = input.bonus_amount;
-  c_input.previous_month_taxable_pay_amount = input.previous_month_taxable_pay_amount;
-  c_input.dependents_count = input.dependents_count;
-  c_input.bonus_period_over_six_months = input.bonus_period_over_six_months ? 1 : 0;
-  return detail::run<TavroBonusWithholdingResult>(
-      [&](TavroBonusWithholdingResult& r, char* buffer, std::int32_t length) {
-        return tavro_calc_bonus_withholding(&c_input, &r, buffer, length);
-      },
-      [](const TavroBonusWithholdingResult& r) {
-        return BonusWithholding{
-            r.tax_amount,
-            r.applied_rate_denom == 0 ? std::nullopt
-                                      : std::optional<Rate>(Rate{r.applied_rate_numer, r.applied_rate_denom}),
-            r.used_monthly_table != 0,
-            static_cast<PayrollColumn>(r.column),
-            r.bonus_amount,
-            r.previous_month_taxable_pay_amount,
-            r.dependents_count,
-            detail::label(r.rate_label),
-            r.divisor,
-            r.bonus_share_amount,
-            r.monthly_table_amount,
-            r.monthly_tax_amount,
-            r.previous_month_tax_amount,
-            detail::label(r.monthly_row_label),
-            detail::label(r.period_label),
-        };
-      });
-}
 
 }  // namespace tavro
 

@@ -21,6 +21,8 @@ set(expected
   tavro_law_calc_income_deductions
   tavro_law_calc_income_tax_assessment
   tavro_law_calc_year_end_adjustment
+  tavro_law_calc_salary_withholding
+  tavro_law_calc_bonus_withholding
 )
 execute_process(COMMAND nm -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE listing RESULT_VARIABLE status)

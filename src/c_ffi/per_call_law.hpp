@@ -17,6 +17,7 @@
 #include "core/domains/income_tax/deduction/params.hpp"
 #include "core/domains/income_tax/params.hpp"
 #include "core/domains/income_tax/year_end_adjustment/params.hpp"
+#include "core/domains/payroll_withholding/params.hpp"
 #include "core/domains/real_estate/params.hpp"
 #include "core/domains/stamp_tax/context.hpp"
 #include "core/domains/stamp_tax/params.hpp"
@@ -27,6 +28,7 @@
 #include "registry/consumption_tax/loader.hpp"
 #include "registry/income_tax/loader.hpp"
 #include "registry/income_tax_deduction/loader.hpp"
+#include "registry/payroll_withholding/loader.hpp"
 #include "registry/real_estate/loader.hpp"
 #include "registry/stamp_tax/loader.hpp"
 #include "registry/withholding_tax/loader.hpp"
@@ -65,6 +67,10 @@ class PerCallLaw {
   [[nodiscard]] core::Result<const core::YearEndAdjustmentParams*> year_end_adjustment(core::LegalDate date) {
     return keep(year_end_adjustment_, registry::load_year_end_adjustment_params(date));
   }
+  [[nodiscard]] core::Result<const core::PayrollWithholdingParams*> payroll_withholding(
+      core::LegalDate date) {
+    return keep(payroll_withholding_, registry::load_payroll_withholding_params(date));
+  }
 
  private:
   template <class Params>
@@ -82,6 +88,7 @@ class PerCallLaw {
   std::optional<core::WithholdingTaxParams> withholding_tax_;
   std::optional<core::StampTaxParams> stamp_tax_;
   std::optional<core::YearEndAdjustmentParams> year_end_adjustment_;
+  std::optional<core::PayrollWithholdingParams> payroll_withholding_;
 };
 
 }  // namespace tavro::c_ffi

@@ -1,14 +1,16 @@
 #include "c_ffi/frame.hpp"
+#include "c_ffi/law.hpp"
+#include "c_ffi/per_call_law.hpp"
 #include "core/domains/payroll_withholding/codes.hpp"
 #include "core/domains/payroll_withholding/salary.hpp"
-#include "registry/payroll_withholding/loader.hpp"
 #include "tavro.h"
 
 namespace {
 
 using namespace tavro;
 
-core::Result<core::SalaryWithholdingResult> compute(const TavroSalaryWithholdingInput& input) {
+template <class Law>
+core::Result<core::SalaryWithholdingResult> compute(Law& law, const TavroSalaryWithholdingInput& input) {
   // The codes and the dependents are the caller's own mistakes and are
   // reported whatever the date.
   auto column = core::payroll_codes::column_from_ffi_code(input.column);
@@ -24,7 +26,7 @@ core::Result<core::SalaryWithholdingResult> compute(const TavroSalaryWithholding
     return core::fail(std::move(checked));
   }
   const core::LegalDate date{input.year, input.month, input.day};
-  auto params = registry::load_payroll_withholding_params(date);
+  auto params = law.payroll_withholding(date);
   if (!params) {
     return core::fail(std::move(params));
   }
@@ -36,7 +38,7 @@ core::Result<core::SalaryWithholdingResult> compute(const TavroSalaryWithholding
           .taxable_pay_amount = input.taxable_pay_amount,
           .dependents_count = input.dependents_count,
       },
-      *params);
+      **params);
 }
 
 // Field by field, so that label bytes after their NUL keep whatever the
@@ -61,14 +63,32 @@ void write_result(const core::SalaryWithholdingResult& r, TavroSalaryWithholding
   c_ffi::copy_label(r.period_label, out.period_label);
 }
 
+template <class Law>
+std::int32_t entry(Law& law, const TavroSalaryWithholdingInput* input, TavroSalaryWithholdingResult* result,
+                   char* error_buffer, int32_t error_buffer_length) noexcept {
+  if (input == nullptr) {
+    return c_ffi::kUnusableArguments;
+  }
+  return c_ffi::run_entry(
+      result, error_buffer, error_buffer_length, [&] { return compute(law, *input); }, write_result);
+}
+
 }  // namespace
 
 extern "C" TAVRO_API int32_t tavro_calc_salary_withholding(const TavroSalaryWithholdingInput* input,
                                                            TavroSalaryWithholdingResult* result,
                                                            char* error_buffer, int32_t error_buffer_length) {
-  if (input == nullptr) {
+  c_ffi::PerCallLaw law;
+  return entry(law, input, result, error_buffer, error_buffer_length);
+}
+
+extern "C" TAVRO_API int32_t tavro_law_calc_salary_withholding(const TavroLaw* law,
+                                                               const TavroSalaryWithholdingInput* input,
+                                                               TavroSalaryWithholdingResult* result,
+                                                               char* error_buffer,
+                                                               int32_t error_buffer_length) {
+  if (law == nullptr) {
     return c_ffi::kUnusableArguments;
   }
-  return c_ffi::run_entry(
-      result, error_buffer, error_buffer_length, [&] { return compute(*input); }, write_result);
+  return entry(law->books, input, result, error_buffer, error_buffer_length);
 }

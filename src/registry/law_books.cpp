@@ -5,6 +5,7 @@
 #include "registry/consumption_tax/loader.hpp"
 #include "registry/income_tax/loader.hpp"
 #include "registry/income_tax_deduction/loader.hpp"
+#include "registry/payroll_withholding/loader.hpp"
 #include "registry/real_estate/loader.hpp"
 #include "registry/stamp_tax/loader.hpp"
 #include "registry/withholding_tax/loader.hpp"
@@ -41,9 +42,13 @@ core::Result<LawBooks> open_law_books() {
   if (!year_end_adjustment) {
     return core::fail(std::move(year_end_adjustment));
   }
+  auto payroll_withholding = load_payroll_withholding_book();
+  if (!payroll_withholding) {
+    return core::fail(std::move(payroll_withholding));
+  }
   return LawBooks(std::move(*consumption_tax), std::move(*brokerage_fee), std::move(*income_tax),
                   std::move(*income_tax_deduction), std::move(*withholding_tax), std::move(*stamp_tax),
-                  std::move(*year_end_adjustment));
+                  std::move(*year_end_adjustment), std::move(*payroll_withholding));
 }
 
 }  // namespace tavro::registry

@@ -14,6 +14,7 @@
 #include "core/domains/income_tax/deduction/params.hpp"
 #include "core/domains/income_tax/params.hpp"
 #include "core/domains/income_tax/year_end_adjustment/params.hpp"
+#include "core/domains/payroll_withholding/params.hpp"
 #include "core/domains/real_estate/params.hpp"
 #include "core/domains/stamp_tax/context.hpp"
 #include "core/domains/stamp_tax/params.hpp"
@@ -55,6 +56,12 @@ class LawBooks {
       core::LegalDate date) const {
     return year_end_adjustment_.at(date);
   }
+  // The tables of the period of the payment date, from the table document
+  // the index names for it.
+  [[nodiscard]] core::Result<const core::PayrollWithholdingParams*> payroll_withholding(
+      core::LegalDate date) const {
+    return payroll_withholding_.at(date);
+  }
 
  private:
   friend core::Result<LawBooks> open_law_books();
@@ -63,14 +70,16 @@ class LawBooks {
            LawBook<core::BrokerageFeeParams> brokerage_fee, LawBook<core::IncomeTaxParams> income_tax,
            LawBook<core::IncomeDeductionParams> income_tax_deduction,
            LawBook<core::WithholdingTaxParams> withholding_tax, LawBook<core::StampTaxParams> stamp_tax,
-           LawBook<core::YearEndAdjustmentParams> year_end_adjustment)
+           LawBook<core::YearEndAdjustmentParams> year_end_adjustment,
+           LawBook<core::PayrollWithholdingParams> payroll_withholding)
       : consumption_tax_(std::move(consumption_tax)),
         brokerage_fee_(std::move(brokerage_fee)),
         income_tax_(std::move(income_tax)),
         income_tax_deduction_(std::move(income_tax_deduction)),
         withholding_tax_(std::move(withholding_tax)),
         stamp_tax_(std::move(stamp_tax)),
-        year_end_adjustment_(std::move(year_end_adjustment)) {}
+        year_end_adjustment_(std::move(year_end_adjustment)),
+        payroll_withholding_(std::move(payroll_withholding)) {}
 
   LawBook<core::ConsumptionTaxParams> consumption_tax_;
   LawBook<core::BrokerageFeeParams> brokerage_fee_;
@@ -79,6 +88,7 @@ class LawBooks {
   LawBook<core::WithholdingTaxParams> withholding_tax_;
   LawBook<core::StampTaxParams> stamp_tax_;
   LawBook<core::YearEndAdjustmentParams> year_end_adjustment_;
+  LawBook<core::PayrollWithholdingParams> payroll_withholding_;
 };
 
 // Parses every built-in document once, runs every check its loader runs and
@@ -86,7 +96,8 @@ class LawBooks {
 // first fault of the first faulty one is the answer, with the text a call
 // that reads that document would give: consumption tax, brokerage fee,
 // income tax, income deductions, withholding tax, stamp tax, year-end
-// adjustment.
+// adjustment, payroll withholding (its index, then the table documents of
+// its periods in order).
 [[nodiscard]] core::Result<LawBooks> open_law_books();
 
 }  // namespace tavro::registry

@@ -492,6 +492,24 @@ TEST(TavroHppTest, LawAnswersAsTheFunctions) {
     employee.year = year;
     EXPECT_EQ(law.year_end_adjustment(employee), tavro::year_end_adjustment(employee)) << year;
   }
+  // The payroll entries before their tables, in each year of them and after.
+  for (const Date date : {Date{2019, 12, 31}, Date{2025, 6, 25}, Date{2026, 1, 1}, Date{2023, 2, 29}}) {
+    SCOPED_TRACE(date.year);
+    tavro::SalaryWithholdingInput salary;
+    salary.date = date;
+    salary.taxable_pay_amount = 446'000;
+    salary.dependents_count = 2;
+    EXPECT_EQ(law.salary_withholding(salary), tavro::salary_withholding(salary));
+    salary.method = tavro::PayrollMethod::Electronic;
+    EXPECT_EQ(law.salary_withholding(salary), tavro::salary_withholding(salary));
+    tavro::BonusWithholdingInput bonus;
+    bonus.date = date;
+    bonus.bonus_amount = 600'000;
+    bonus.previous_month_taxable_pay_amount = 300'000;
+    EXPECT_EQ(law.bonus_withholding(bonus), tavro::bonus_withholding(bonus));
+    bonus.previous_month_taxable_pay_amount = 0;
+    EXPECT_EQ(law.bonus_withholding(bonus), tavro::bonus_withholding(bonus));
+  }
   employee.year = 2026;
   ASSERT_TRUE(law.year_end_adjustment(employee));
   ASSERT_TRUE(law.income_tax(7'000'000, kApril2024));

@@ -306,6 +306,53 @@ const struct {
                           return tavro_law_calc_year_end_adjustment(law, &input, r, b, l);
                         })};
      }},
+    {"salary withholding",
+     [](Random& random, const TavroLaw* law, Date d, std::int32_t n) {
+       // Mostly codes the entry takes, a pay within the tables' reach and a
+       // few dependents; now and then a code, a count or a pay it refuses or
+       // cannot tax.
+       TavroSalaryWithholdingInput input;
+       std::memset(&input, 0, sizeof input);
+       input.year = d.year;
+       input.month = d.month;
+       input.day = d.day;
+       input.column = static_cast<std::uint32_t>(random.chance(95) ? 1 + random.below(2) : random.below(5));
+       input.method = static_cast<std::uint32_t>(random.chance(95) ? 1 + random.below(2) : random.below(5));
+       input.taxable_pay_amount = random.chance(85) ? random.below(2'000'000) : amount(random);
+       input.dependents_count =
+           static_cast<std::uint32_t>(random.chance(90) ? random.below(12) : random.below(70'000));
+       return std::pair{answer<TavroSalaryWithholdingResult>(n,
+                                                             [&](auto* r, char* b, std::int32_t l) {
+                                                               return tavro_calc_salary_withholding(&input, r,
+                                                                                                    b, l);
+                                                             }),
+                        answer<TavroSalaryWithholdingResult>(n, [&](auto* r, char* b, std::int32_t l) {
+                          return tavro_law_calc_salary_withholding(law, &input, r, b, l);
+                        })};
+     }},
+    {"bonus withholding",
+     [](Random& random, const TavroLaw* law, Date d, std::int32_t n) {
+       // Both routes: a last month's pay of 0, one the bonus exceeds ten
+       // times, and one of the rate table.
+       TavroBonusWithholdingInput input;
+       std::memset(&input, 0, sizeof input);
+       input.year = d.year;
+       input.month = d.month;
+       input.day = d.day;
+       input.column = static_cast<std::uint32_t>(random.chance(95) ? 1 + random.below(2) : random.below(5));
+       input.bonus_amount = random.chance(85) ? random.below(8'000'000) : amount(random);
+       input.previous_month_taxable_pay_amount =
+           random.chance(15) ? 0 : (random.chance(85) ? random.below(3'000'000) : amount(random));
+       input.dependents_count =
+           static_cast<std::uint32_t>(random.chance(90) ? random.below(12) : random.below(70'000));
+       input.bonus_period_over_six_months = random.flag();
+       return std::pair{answer<TavroBonusWithholdingResult>(
+                            n, [&](auto* r, char* b,
+                                   std::int32_t l) { return tavro_calc_bonus_withholding(&input, r, b, l); }),
+                        answer<TavroBonusWithholdingResult>(n, [&](auto* r, char* b, std::int32_t l) {
+                          return tavro_law_calc_bonus_withholding(law, &input, r, b, l);
+                        })};
+     }},
 };
 
 // A random date: mostly of the years the law documents cover, sometimes of

@@ -23,6 +23,7 @@
 #include "registry/date_index.hpp"
 #include "registry/income_tax/loader.hpp"
 #include "registry/law_books.hpp"
+#include "registry/payroll_withholding/loader.hpp"
 #include "registry/real_estate/loader.hpp"
 #include "registry/stamp_tax/loader.hpp"
 #include "registry/withholding_tax/loader.hpp"
@@ -231,6 +232,20 @@ TEST(LawBookTest, OpeningMeetsTheFaultsOfEveryPeriod) {
       failure(tavro::registry::load_year_end_adjustment_params_from_text(year_end, {2025, 12, 31}));
   EXPECT_NE(short_row, "(loaded)");
   EXPECT_EQ(failure(tavro::registry::load_year_end_adjustment_book_from_text(year_end)), short_row);
+
+  // The payroll tables, of which a load reads the selected period's document
+  // only: a fault in the 2026 tables fails the book, not a payday of 2027.
+  constexpr std::string_view k2026 = "withholding_tax/payroll_2026.json";
+  const std::string index(tavro::registry::data::payroll_withholding_json);
+  const std::string tables =
+      edit(std::string(tavro::registry::data::payroll_2026_json), R"({ "up_to": null, "amount": 0 })",
+           R"({ "up_to": 9999999, "amount": 0 })");
+  ASSERT_TRUE(tavro::registry::load_payroll_withholding_params_from_text(index, k2026, tables, {2027, 6, 1}));
+  const std::string open_row =
+      failure(tavro::registry::load_payroll_withholding_params_from_text(index, k2026, tables, {2026, 6, 1}));
+  EXPECT_NE(open_row, "(loaded)");
+  EXPECT_EQ(failure(tavro::registry::load_payroll_withholding_book_from_text(k2026, tables)), open_row);
+  ASSERT_TRUE(tavro::registry::load_payroll_withholding_book());
 }
 
 TEST(LawBookTest, TheBuiltInDocumentsOpen) {
@@ -243,6 +258,7 @@ TEST(LawBookTest, TheBuiltInDocumentsOpen) {
   EXPECT_EQ(failure(books->year_end_adjustment({2024, 12, 31})),
             "指定した日付は法令の適用期間外です: date=2024-12-31");
   EXPECT_TRUE(books->year_end_adjustment({2026, 12, 31}));
+  EXPECT_EQ(books->payroll_withholding({2026, 6, 1}).value()->label, "令和8年分");
 }
 
 }  // namespace

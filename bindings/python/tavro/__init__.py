@@ -936,6 +936,90 @@ class _Calculations:
             _income_tax_steps(record.tax_steps, record.tax_step_count),
         )
 
+    def salary_withholding(
+        self,
+        *,
+        taxable_pay_amount: int,
+        date: datetime.date,
+        column: PayrollColumn = PayrollColumn.KO,
+        method: PayrollMethod = PayrollMethod.TABLE,
+        dependents_count: int = 0,
+    ) -> SalaryWithholding:
+        """Income tax withheld from one month's salary paid on `date`:
+        `taxable_pay_amount` is the month's pay after social insurance, taxed by
+        the monthly table of the date or, for 甲欄, by the electronic computation
+        rule. For 乙欄 `dependents_count` counts the dependents declared on the
+        従たる給与についての扶養控除等申告書."""
+        c_input = _native.TavroSalaryWithholdingInput()
+        c_input.year, c_input.month, c_input.day = _date(date)
+        c_input.column = _integer("column", column, _U32_MAX)
+        c_input.method = _integer("method", method, _U32_MAX)
+        c_input.taxable_pay_amount = _amount("taxable_pay_amount", taxable_pay_amount)
+        c_input.dependents_count = _integer("dependents_count", dependents_count, _U32_MAX)
+        record = _native.TavroSalaryWithholdingResult()
+        self._call("tavro_calc_salary_withholding", record, ctypes.byref(c_input))
+        return SalaryWithholding(
+            record.tax_amount,
+            PayrollColumn(record.column),
+            PayrollMethod(record.method),
+            record.taxable_pay_amount,
+            record.dependents_count,
+            _label(record.row_label),
+            record.table_tax_amount,
+            record.table_deduction_amount,
+            record.employment_income_deduction_amount,
+            record.basic_deduction_amount,
+            record.dependents_deduction_amount,
+            record.taxable_income_amount,
+            _optional_rate(record.rate_numer, record.rate_denom),
+            record.rate_deduction_amount,
+            _label(record.rate_label),
+            _label(record.period_label),
+        )
+
+    def bonus_withholding(
+        self,
+        *,
+        bonus_amount: int,
+        previous_month_taxable_pay_amount: int,
+        date: datetime.date,
+        column: PayrollColumn = PayrollColumn.KO,
+        dependents_count: int = 0,
+        bonus_period_over_six_months: bool = False,
+    ) -> BonusWithholding:
+        """Income tax withheld from a bonus paid on `date` (both amounts after
+        social insurance): by the bonus rate table for last month's pay, or, when
+        there was none or the bonus exceeds ten times it, through the monthly
+        table on a sixth (a twelfth for a bonus period over six months)."""
+        c_input = _native.TavroBonusWithholdingInput()
+        c_input.year, c_input.month, c_input.day = _date(date)
+        c_input.column = _integer("column", column, _U32_MAX)
+        c_input.bonus_amount = _amount("bonus_amount", bonus_amount)
+        c_input.previous_month_taxable_pay_amount = _amount(
+            "previous_month_taxable_pay_amount", previous_month_taxable_pay_amount
+        )
+        c_input.dependents_count = _integer("dependents_count", dependents_count, _U32_MAX)
+        c_input.bonus_period_over_six_months = _flag("bonus_period_over_six_months", bonus_period_over_six_months)
+        record = _native.TavroBonusWithholdingResult()
+        self._call("tavro_calc_bonus_withholding", record, ctypes.byref(c_input))
+        return BonusWithholding(
+            record.tax_amount,
+            _optional_rate(record.applied_rate_numer, record.applied_rate_denom),
+            record.used_monthly_table != 0,
+            PayrollColumn(record.column),
+            record.bonus_amount,
+            record.previous_month_taxable_pay_amount,
+            record.dependents_count,
+            _label(record.rate_label),
+            record.divisor,
+            record.bonus_share_amount,
+            record.monthly_table_amount,
+            record.monthly_tax_amount,
+            record.previous_month_tax_amount,
+            _label(record.monthly_row_label),
+            _label(record.period_label),
+        )
+
 
 class Law(_Calculations):
     """A law handle: every built-in law document parsed and checked once, for
@@ -1027,90 +1111,5 @@ stamp_tax = _STATELESS.stamp_tax
 income_deductions = _STATELESS.income_deductions
 income_tax_assessment = _STATELESS.income_tax_assessment
 year_end_adjustment = _STATELESS.year_end_adjustment
-
-
-# Entries without a twin on a law handle yet: module functions only.
-
-
-def salary_withholding(
-    *,
-    taxable_pay_amount: int,
-    date: datetime.date,
-    column: PayrollColumn = PayrollColumn.KO,
-    method: PayrollMethod = PayrollMethod.TABLE,
-    dependents_count: int = 0,
-) -> SalaryWithholding:
-    """Income tax withheld from one month's salary paid on `date`:
-    `taxable_pay_amount` is the month's pay after social insurance, taxed by
-    the monthly table of the date or, for 甲欄, by the electronic computation
-    rule. For 乙欄 `dependents_count` counts the dependents declared on the
-    従たる給与についての扶養控除等申告書."""
-    c_input = _native.TavroSalaryWithholdingInput()
-    c_input.year, c_input.month, c_input.day = _date(date)
-    c_input.column = _integer("column", column, _U32_MAX)
-    c_input.method = _integer("method", method, _U32_MAX)
-    c_input.taxable_pay_amount = _amount("taxable_pay_amount", taxable_pay_amount)
-    c_input.dependents_count = _integer("dependents_count", dependents_count, _U32_MAX)
-    record = _native.TavroSalaryWithholdingResult()
-    _call("tavro_calc_salary_withholding", record, ctypes.byref(c_input))
-    return SalaryWithholding(
-        record.tax_amount,
-        PayrollColumn(record.column),
-        PayrollMethod(record.method),
-        record.taxable_pay_amount,
-        record.dependents_count,
-        _label(record.row_label),
-        record.table_tax_amount,
-        record.table_deduction_amount,
-        record.employment_income_deduction_amount,
-        record.basic_deduction_amount,
-        record.dependents_deduction_amount,
-        record.taxable_income_amount,
-        _optional_rate(record.rate_numer, record.rate_denom),
-        record.rate_deduction_amount,
-        _label(record.rate_label),
-        _label(record.period_label),
-    )
-
-
-def bonus_withholding(
-    *,
-    bonus_amount: int,
-    previous_month_taxable_pay_amount: int,
-    date: datetime.date,
-    column: PayrollColumn = PayrollColumn.KO,
-    dependents_count: int = 0,
-    bonus_period_over_six_months: bool = False,
-) -> BonusWithholding:
-    """Income tax withheld from a bonus paid on `date` (both amounts after
-    social insurance): by the bonus rate table for last month's pay, or, when
-    there was none or the bonus exceeds ten times it, through the monthly
-    table on a sixth (a twelfth for a bonus period over six months)."""
-    c_input = _native.TavroBonusWithholdingInput()
-    c_input.year, c_input.month, c_input.day = _date(date)
-    c_input.column = _integer("column", column, _U32_MAX)
-    c_input.bonus_amount = _amount("bonus_amount", bonus_amount)
-    c_input.previous_month_taxable_pay_amount = _amount(
-        "previous_month_taxable_pay_amount", previous_month_taxable_pay_amount
-    )
-    c_input.dependents_count = _integer("dependents_count", dependents_count, _U32_MAX)
-    c_input.bonus_period_over_six_months = _flag("bonus_period_over_six_months", bonus_period_over_six_months)
-    record = _native.TavroBonusWithholdingResult()
-    _call("tavro_calc_bonus_withholding", record, ctypes.byref(c_input))
-    return BonusWithholding(
-        record.tax_amount,
-        _optional_rate(record.applied_rate_numer, record.applied_rate_denom),
-        record.used_monthly_table != 0,
-        PayrollColumn(record.column),
-        record.bonus_amount,
-        record.previous_month_taxable_pay_amount,
-        record.dependents_count,
-        _label(record.rate_label),
-        record.divisor,
-        record.bonus_share_amount,
-        record.monthly_table_amount,
-        record.monthly_tax_amount,
-        record.previous_month_tax_amount,
-        _label(record.monthly_row_label),
-        _label(record.period_label),
-    )
+salary_withholding = _STATELESS.salary_withholding
+bonus_withholding = _STATELESS.bonus_withholding

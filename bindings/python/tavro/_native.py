@@ -378,15 +378,12 @@ _PROTOTYPES = {
 }
 
 
-# The entries that have no twin on a law handle yet.
-_WITHOUT_TWIN = ("tavro_calc_salary_withholding", "tavro_calc_bonus_withholding")
-
 # The twins on a law handle take the handle first, then the entry's arguments.
 _PROTOTYPES.update(
     {
         "tavro_law_calc_" + name[len("tavro_calc_") :]: (ctypes.c_void_p,) + argtypes
         for name, argtypes in list(_PROTOTYPES.items())
-        if name.startswith("tavro_calc_") and name not in _WITHOUT_TWIN
+        if name.startswith("tavro_calc_")
     }
 )
 _PROTOTYPES["tavro_law_open"] = (_P(ctypes.c_void_p),) + _BUFFER

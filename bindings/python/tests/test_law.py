@@ -19,8 +19,9 @@ CALCULATIONS = (
     "income_deductions",
     "income_tax_assessment",
     "year_end_adjustment",
+    "salary_withholding",
+    "bonus_withholding",
 )
-WITHOUT_TWIN = ("salary_withholding", "bonus_withholding")
 
 
 def outcome(function, arguments):
@@ -38,9 +39,7 @@ class LawTest(unittest.TestCase):
             for name in tavro.__all__
             if inspect.isroutine(getattr(tavro, name)) and name != "c_ffi_version"
         ]
-        # The payroll entries have no twin on a law handle yet.
-        self.assertEqual(sorted(functions), sorted(CALCULATIONS + WITHOUT_TWIN))
-        functions = [name for name in functions if name not in WITHOUT_TWIN]
+        self.assertEqual(sorted(functions), sorted(CALCULATIONS))
         for name in functions:
             with self.subTest(name):
                 method = inspect.signature(getattr(tavro.Law, name))
@@ -102,6 +101,23 @@ class LawTest(unittest.TestCase):
             specific_relative_income_amounts=[1_000_000],
         )
         calls += [("year_end_adjustment", dict(employee, year=year)) for year in (2024, 2025, 2026)]
+        for date in (datetime.date(2019, 12, 31), datetime.date(2025, 6, 25), datetime.date(2026, 1, 1)):
+            calls += [
+                ("salary_withholding", dict(taxable_pay_amount=300_000, date=date, dependents_count=2)),
+                (
+                    "salary_withholding",
+                    dict(
+                        taxable_pay_amount=446_000,
+                        date=date,
+                        method=tavro.PayrollMethod.ELECTRONIC,
+                        dependents_count=8,
+                    ),
+                ),
+                (
+                    "bonus_withholding",
+                    dict(bonus_amount=600_000, previous_month_taxable_pay_amount=300_000, date=date),
+                ),
+            ]
         refusals = 0
         with tavro.Law() as law:
             for name, arguments in calls:

@@ -312,4 +312,15 @@ core::Result<core::PayrollWithholdingParams> load_payroll_withholding_params_fro
                        PayrollWithholdingLoading{});
 }
 
+core::Result<LawBook<core::PayrollWithholdingParams>> load_payroll_withholding_book() {
+  return load_every_period(payroll_withholding_document(), PayrollWithholdingLoading{});
+}
+
+core::Result<LawBook<core::PayrollWithholdingParams>> load_payroll_withholding_book_from_text(
+    std::string_view tables_path, std::string_view tables_json) {
+  return load_every_period(
+      payroll_withholding_document(),
+      PayrollWithholdingLoading{TablesOverride{tables_path, json::Source{tables_json, false}}});
+}
+
 }  // namespace tavro::registry

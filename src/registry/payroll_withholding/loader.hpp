@@ -5,6 +5,7 @@
 #include "core/domains/payroll_withholding/params.hpp"
 #include "core/error.hpp"
 #include "core/types/date.hpp"
+#include "registry/law_book.hpp"
 
 namespace tavro::registry {
 
@@ -27,5 +28,15 @@ namespace tavro::registry {
 // The same with the built-in table documents, reading `index_json` only.
 [[nodiscard]] core::Result<core::PayrollWithholdingParams> load_payroll_withholding_params_from_index_text(
     std::string_view index_json, core::LegalDate date);
+
+// Every period of the built-in index with the tables its table document
+// holds, each table document read and checked as a load reads the one it
+// selects, for a law handle; the first fault of any period ends it.
+[[nodiscard]] core::Result<LawBook<core::PayrollWithholdingParams>> load_payroll_withholding_book();
+
+// The same, reading `tables_json` in place of the built-in table document at
+// `tables_path`.
+[[nodiscard]] core::Result<LawBook<core::PayrollWithholdingParams>> load_payroll_withholding_book_from_text(
+    std::string_view tables_path, std::string_view tables_json);
 
 }  // namespace tavro::registry
