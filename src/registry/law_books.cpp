@@ -1,7 +1,10 @@
 #include "registry/law_books.hpp"
 
+#include <cstddef>
+#include <tuple>
 #include <utility>
 
+#include "registry/builtin.hpp"
 #include "registry/consumption_tax/loader.hpp"
 #include "registry/income_tax/loader.hpp"
 #include "registry/income_tax_deduction/loader.hpp"
@@ -12,6 +15,15 @@
 #include "registry/year_end_adjustment/loader.hpp"
 
 namespace tavro::registry {
+
+// One book for each loaded document of the list (data/documents.cmake; the
+// payroll tables are read through the payroll index's book): a document
+// added there fails this until its book is opened below, so no entry reads a
+// document its handle does not hold.
+constexpr std::size_t kListed = std::tuple_size_v<decltype(builtin_documents())>;
+constexpr std::size_t kPayrollTables = std::tuple_size_v<decltype(payroll_table_documents())>;
+static_assert(kListed - kPayrollTables == 8,
+              "every loaded document of the list has its book in the law handle");
 
 core::Result<LawBooks> open_law_books() {
   auto consumption_tax = load_consumption_tax_book();
