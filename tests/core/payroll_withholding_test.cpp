@@ -106,6 +106,14 @@ TEST(PayrollLabelsTest, YenThousandsAndPercent) {
   for (const auto& [rate, text] : rates) {
     EXPECT_EQ(label(Percent{rate}), text);
   }
+  // The longest text law data can give is held whole, not cut: the record
+  // keeps what it has room for of the same text as before.
+  const std::string max_yen = "18,446,744,073,709,551,615円";
+  const std::string max_rate = "18446744073709551615/18446744073709551615";
+  EXPECT_EQ(label(Yen{kMax}, "超", Yen{kMax}, "以下: B×", Percent{{kMax, kMax}}, "−", Yen{kMax}),
+            max_yen + "超" + max_yen + "以下: B×" + max_rate + "−" + max_yen);
+  EXPECT_EQ(label(Percent{{kMax, 10'000'000'000'000'000'000ULL}}), "184.46744073709551615%");
+  EXPECT_EQ(label(Percent{{1, 10'000'000'000'000'000'000ULL}}), "0.00000000000000001%");
 }
 
 TEST(PayrollCodesTest, CodesAndTheirFaults) {

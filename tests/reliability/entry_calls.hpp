@@ -25,10 +25,6 @@ struct EntryCall {
   // tavro_calc_* entry ignores it.
   bool on_handle;
   std::int32_t (*run)(const TavroLaw* law, void* record, char* buffer, std::int32_t length);
-  // A twin whose result writes its labels on every call (the payroll
-  // entries' rows, rates and periods, as owned texts), so that it allocates
-  // for them even when it succeeds.
-  bool writes_labels;
 };
 
 // A law handle for the tests that repeat calls, opened on first use (before
@@ -156,24 +152,17 @@ inline TavroBonusWithholdingInput bonus_input(std::uint16_t year, std::uint32_t 
 
 // Every call twice: the tavro_calc_`entry` entry with `...` and then the
 // record, the buffer and its length; and its twin on a handle.
-#define TAVRO_ENTRY_CALLS_WRITING(writes_labels, name, Record, entry, ...)                               \
+#define TAVRO_ENTRY_CALLS(name, Record, entry, ...)                                                      \
   EntryCall{name, sizeof(Record), false,                                                                 \
             [](const TavroLaw*, void* record, char* buffer, std::int32_t length) {                       \
               return tavro_calc_##entry(__VA_ARGS__, static_cast<Record*>(record), buffer, length);      \
-            },                                                                                           \
-            false},                                                                                      \
+            }},                                                                                          \
       EntryCall {                                                                                        \
     name " (law handle)", sizeof(Record), true,                                                          \
         [](const TavroLaw* law, void* record, char* buffer, std::int32_t length) {                       \
           return tavro_law_calc_##entry(law, __VA_ARGS__, static_cast<Record*>(record), buffer, length); \
-        },                                                                                               \
-        writes_labels                                                                                    \
+        }                                                                                                \
   }
-#define TAVRO_ENTRY_CALLS(name, Record, entry, ...) \
-  TAVRO_ENTRY_CALLS_WRITING(false, name, Record, entry, __VA_ARGS__)
-// The payroll entries, whose results write their labels.
-#define TAVRO_PAYROLL_CALLS(name, Record, entry, ...) \
-  TAVRO_ENTRY_CALLS_WRITING(true, name, Record, entry, __VA_ARGS__)
 
 inline const EntryCall kEntryCalls[] = {
     TAVRO_ENTRY_CALLS("consumption tax, reduced rate", TavroConsumptionTaxResult, consumption_tax, 1000, 2024,
@@ -218,23 +207,22 @@ inline const EntryCall kEntryCalls[] = {
                       year_end_adjustment, pass(booklet_employee(2024))),
     TAVRO_ENTRY_CALLS("year-end adjustment, an unknown code", TavroYearEndAdjustmentResult,
                       year_end_adjustment, pass(with_unknown_family_status())),
-    TAVRO_PAYROLL_CALLS("salary withholding, monthly table band", TavroSalaryWithholdingResult,
-                        salary_withholding, pass(salary_input(2026, 1, 1, 775'200, 9))),
-    TAVRO_PAYROLL_CALLS("salary withholding, electronic rule", TavroSalaryWithholdingResult,
-                        salary_withholding, pass(salary_input(2027, 1, 2, 446'000, 8))),
-    TAVRO_PAYROLL_CALLS("salary withholding, 乙 with declared dependents", TavroSalaryWithholdingResult,
-                        salary_withholding, pass(salary_input(2025, 2, 1, 201'500, 2))),
-    TAVRO_PAYROLL_CALLS("salary withholding, electronic rule for 乙", TavroSalaryWithholdingResult,
-                        salary_withholding, pass(salary_input(2026, 2, 2, 201'500, 0))),
-    TAVRO_PAYROLL_CALLS("bonus withholding, rate table", TavroBonusWithholdingResult, bonus_withholding,
-                        pass(bonus_input(2026, 1, 468'407, 196'616, 2))),
-    TAVRO_PAYROLL_CALLS("bonus withholding, monthly table", TavroBonusWithholdingResult, bonus_withholding,
-                        pass(bonus_input(2025, 1, 1'668'062, 166'531, 1))),
-    TAVRO_PAYROLL_CALLS("bonus withholding, before the tables", TavroBonusWithholdingResult,
-                        bonus_withholding, pass(bonus_input(2019, 2, 500'000, 300'000, 0))),
+    TAVRO_ENTRY_CALLS("salary withholding, monthly table band", TavroSalaryWithholdingResult,
+                      salary_withholding, pass(salary_input(2026, 1, 1, 775'200, 9))),
+    TAVRO_ENTRY_CALLS("salary withholding, electronic rule", TavroSalaryWithholdingResult, salary_withholding,
+                      pass(salary_input(2027, 1, 2, 446'000, 8))),
+    TAVRO_ENTRY_CALLS("salary withholding, 乙 with declared dependents", TavroSalaryWithholdingResult,
+                      salary_withholding, pass(salary_input(2025, 2, 1, 201'500, 2))),
+    TAVRO_ENTRY_CALLS("salary withholding, electronic rule for 乙", TavroSalaryWithholdingResult,
+                      salary_withholding, pass(salary_input(2026, 2, 2, 201'500, 0))),
+    TAVRO_ENTRY_CALLS("bonus withholding, rate table", TavroBonusWithholdingResult, bonus_withholding,
+                      pass(bonus_input(2026, 1, 468'407, 196'616, 2))),
+    TAVRO_ENTRY_CALLS("bonus withholding, monthly table", TavroBonusWithholdingResult, bonus_withholding,
+                      pass(bonus_input(2025, 1, 1'668'062, 166'531, 1))),
+    TAVRO_ENTRY_CALLS("bonus withholding, before the tables", TavroBonusWithholdingResult, bonus_withholding,
+                      pass(bonus_input(2019, 2, 500'000, 300'000, 0))),
 };
 
 #undef TAVRO_ENTRY_CALLS
-#undef TAVRO_ENTRY_ONLY
 
 }  // namespace tavro::reliability

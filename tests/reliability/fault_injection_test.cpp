@@ -70,8 +70,7 @@ Outcome run(const EntryCall& call, std::uint64_t fail_at, bool and_after, Alloca
 // chose its implementation for this processor when the library loaded, so no
 // call depends on memory for that. A twin allocates nothing when it succeeds
 // (its result borrows the handle's texts), and only for its message when it
-// fails; the payroll twins allocate for the labels their results write, and
-// nothing else (no parse).
+// fails.
 TEST(FaultInjectionTest, TheAllocatorCountsTheLibraryAndTheParser) {
   for (const EntryCall& call : kEntryCalls) {
     SCOPED_TRACE(call.name);
@@ -81,11 +80,7 @@ TEST(FaultInjectionTest, TheAllocatorCountsTheLibraryAndTheParser) {
     run(call, 0, false, second);
     EXPECT_EQ(first.all, second.all);
     if (call.on_handle) {
-      if (call.writes_labels) {
-        EXPECT_EQ(first.nothrow, 0U) << "a twin parses nothing";
-      } else {
-        EXPECT_EQ(first.all == 0, outcome.status == 0);
-      }
+      EXPECT_EQ(first.all == 0, outcome.status == 0);
       continue;
     }
     EXPECT_GT(first.all, 0U);

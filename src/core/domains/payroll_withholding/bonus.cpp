@@ -16,8 +16,8 @@ using payroll_labels::Thousands;
 
 // The rate of `pay` in one column and the band it lies in, written in 千円 as
 // the table prints it: "68千円未満", "68千円以上79千円未満", "3,495千円以上".
-Result<std::pair<Rate, std::string>> rate_in_column(const std::vector<Rate>& rates,
-                                                    const std::vector<Amount>& from, Amount pay) {
+Result<std::pair<Rate, PayrollLabel>> rate_in_column(const std::vector<Rate>& rates,
+                                                     const std::vector<Amount>& from, Amount pay) {
   if (from.empty() || from.size() != rates.size()) {
     return not_applicable("賞与に対する源泉徴収税額の算出率の表がありません");
   }
@@ -26,14 +26,14 @@ Result<std::pair<Rate, std::string>> rate_in_column(const std::vector<Rate>& rat
     return not_applicable("賞与に対する源泉徴収税額の算出率の表がありません");
   }
   const auto i = static_cast<std::size_t>(std::prev(after) - from.begin());
-  std::string text;
+  PayrollLabel text;
   if (i > 0) {
     text = label(Thousands{from[i]}, "以上");
   }
   if (after != from.end()) {
-    text += label(Thousands{*after}, "未満");
+    text.append(label(Thousands{*after}, "未満"));
   }
-  return std::pair{rates[i], std::move(text)};
+  return std::pair{rates[i], text};
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ Result<BonusWithholdingResult> calculate_bonus_withholding(const BonusWithholdin
     }
     result.tax_amount = *tax;
     result.applied_rate = found->first;
-    result.rate_label = std::move(found->second);
+    result.rate_label = found->second;
     return result;
   }
 
@@ -97,7 +97,7 @@ Result<BonusWithholdingResult> calculate_bonus_withholding(const BonusWithholdin
   }
   result.monthly_tax_amount = with_bonus->tax_amount;
   result.previous_month_tax_amount = without_bonus->tax_amount;
-  result.monthly_row_label = std::move(with_bonus->row_label);
+  result.monthly_row_label = with_bonus->row_label;
   // The monthly table never falls as pay rises; a table that did would make
   // the difference negative, which is reported rather than wrapped.
   if (result.monthly_tax_amount < result.previous_month_tax_amount) {

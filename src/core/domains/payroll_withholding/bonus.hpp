@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "core/domains/payroll_withholding/codes.hpp"
+#include "core/domains/payroll_withholding/labels.hpp"
 #include "core/domains/payroll_withholding/params.hpp"
 #include "core/error.hpp"
 #include "core/types/amount.hpp"
@@ -32,7 +33,7 @@ struct BonusWithholdingResult {
   // The rate table: the rate applied, as written (0/0 on the monthly table's
   // route), and the band of last month's pay it was found in.
   Rate applied_rate{0, 0};
-  std::string rate_label;  // "68千円以上79千円未満"
+  PayrollLabel rate_label;  // "68千円以上79千円未満"
   // The monthly table's route: the bonus divided by 6 (12 for a period over
   // six months), fraction dropped, added to last month's pay and looked up;
   // the difference to last month's tax, times the divisor, is the tax.
@@ -41,8 +42,8 @@ struct BonusWithholdingResult {
   Amount monthly_table_amount = 0;  // the share plus last month's pay
   Amount monthly_tax_amount = 0;    // the monthly table's tax on it
   Amount previous_month_tax_amount = 0;
-  std::string monthly_row_label;
-  std::string period_label;
+  PayrollLabel monthly_row_label;
+  std::string_view period_label;  // borrowed from the tables
 };
 
 // The income tax withheld from a bonus (所得税法 article 186): normally the

@@ -44,18 +44,18 @@ Result<Amount> employment_income_deduction(const EmploymentIncomeDeductionLine& 
 
 // "162,500円以下: B×5.105%", "162,500円超275,000円以下: B×10.21%−8,296円",
 // "3,333,333円超: B×45.945%−408,061円".
-std::string bracket_label(const std::vector<ElectronicTaxBracket>& brackets, std::size_t i) {
+PayrollLabel bracket_label(const std::vector<ElectronicTaxBracket>& brackets, std::size_t i) {
   const ElectronicTaxBracket& bracket = brackets[i];
-  std::string text;
+  PayrollLabel text;
   if (i > 0 && brackets[i - 1].up_to) {
     text = label(Yen{*brackets[i - 1].up_to}, "超");
   }
   if (bracket.up_to) {
-    text += label(Yen{*bracket.up_to}, "以下");
+    text.append(label(Yen{*bracket.up_to}, "以下"));
   }
-  text += label(": B×", Percent{bracket.rate});
+  text.append(label(": B×", Percent{bracket.rate}));
   if (bracket.deduction != 0) {
-    text += label("−", Yen{bracket.deduction});
+    text.append(label("−", Yen{bracket.deduction}));
   }
   return text;
 }

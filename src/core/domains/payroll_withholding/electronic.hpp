@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
+#include "core/domains/payroll_withholding/labels.hpp"
 #include "core/domains/payroll_withholding/params.hpp"
 #include "core/error.hpp"
 #include "core/types/amount.hpp"
@@ -18,7 +18,7 @@ struct ElectronicTax {
   Amount taxable_income_amount = 0;  // B: the pay less the three, at least 0
   Rate rate;                         // the bracket of B (別表第四), as written
   Amount rate_deduction_amount = 0;  // the bracket's amount subtracted
-  std::string rate_label;            // "162,500円超275,000円以下: B×10.21%−8,296円"
+  PayrollLabel rate_label;           // "162,500円超275,000円以下: B×10.21%−8,296円"
   Amount tax_amount = 0;             // B × rate − deduction, to the nearest 10 yen (5 up)
 };
 

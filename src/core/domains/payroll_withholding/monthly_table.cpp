@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "core/domains/payroll_withholding/labels.hpp"
@@ -15,20 +16,20 @@ using payroll_labels::Yen;
 
 // The table has no line for the pay: checked law data always has one.
 std::unexpected<TavroError> no_line(Amount pay) {
-  return not_applicable(label("月額表に給与等の金額 ", Yen{pay}, " の行がありません"));
+  return not_applicable(std::string(label("月額表に給与等の金額 ", Yen{pay}, " の行がありません").view()));
 }
 
 // The band holding `pay` (the last whose amount is not above it) and its
 // label: the amount itself, or the stretch up to the next band.
 template <class Band>
-Result<std::pair<const Band*, std::string>> find_band(std::span<const Band> bands, Amount pay) {
+Result<std::pair<const Band*, PayrollLabel>> find_band(std::span<const Band> bands, Amount pay) {
   const auto after = std::upper_bound(bands.begin(), bands.end(), pay,
                                       [](Amount p, const Band& band) { return p < band.from; });
   if (after == bands.begin()) {
     return no_line(pay);
   }
   const Band& band = *std::prev(after);
-  using Found = std::pair<const Band*, std::string>;
+  using Found = std::pair<const Band*, PayrollLabel>;
   if (pay == band.from) {
     return Found{&band, label(Yen{band.from})};
   }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "core/domains/payroll_withholding/codes.hpp"
+#include "core/domains/payroll_withholding/labels.hpp"
 #include "core/domains/payroll_withholding/params.hpp"
 #include "core/error.hpp"
 #include "core/types/amount.hpp"
@@ -15,8 +15,8 @@ struct MonthlyTableTax {
   Amount tax_amount = 0;        // the tax: the table's tax less the per-person deduction, not below 0
   Amount table_tax_amount = 0;  // the row's (or band's) tax in the column
   Amount table_deduction_amount =
-      0;                  // 1,610 yen a person: beyond seven on 甲, declared on 乙; may exceed the tax
-  std::string row_label;  // "175,000円以上177,000円未満", "740,000円", "88,000円未満", ...
+      0;                   // 1,610 yen a person: beyond seven on 甲, declared on 乙; may exceed the tax
+  PayrollLabel row_label;  // "175,000円以上177,000円未満", "740,000円", "88,000円未満", ...
 };
 
 // The tax of a month's pay after social insurance by the monthly table

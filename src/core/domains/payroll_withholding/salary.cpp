@@ -30,7 +30,7 @@ Result<SalaryWithholdingResult> calculate_salary_withholding(const SalaryWithhol
       return fail(std::move(table));
     }
     result.tax_amount = table->tax_amount;
-    result.row_label = std::move(table->row_label);
+    result.row_label = table->row_label;
     result.table_tax_amount = table->table_tax_amount;
     result.table_deduction_amount = table->table_deduction_amount;
     return result;
@@ -46,7 +46,7 @@ Result<SalaryWithholdingResult> calculate_salary_withholding(const SalaryWithhol
   result.taxable_income_amount = electronic->taxable_income_amount;
   result.rate = electronic->rate;
   result.rate_deduction_amount = electronic->rate_deduction_amount;
-  result.rate_label = std::move(electronic->rate_label);
+  result.rate_label = electronic->rate_label;
   return result;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "core/domains/payroll_withholding/codes.hpp"
+#include "core/domains/payroll_withholding/labels.hpp"
 #include "core/domains/payroll_withholding/params.hpp"
 #include "core/error.hpp"
 #include "core/types/amount.hpp"
@@ -29,7 +30,7 @@ struct SalaryWithholdingResult {
   Amount taxable_pay_amount = 0;
   std::uint32_t dependents_count = 0;
   // The table: its row, its tax and the per-person deduction taken off it.
-  std::string row_label;
+  PayrollLabel row_label;
   Amount table_tax_amount = 0;
   Amount table_deduction_amount = 0;
   // The electronic rule: its steps (all 0 and empty for the table).
@@ -39,8 +40,8 @@ struct SalaryWithholdingResult {
   Amount taxable_income_amount = 0;
   Rate rate{0, 0};
   Amount rate_deduction_amount = 0;
-  std::string rate_label;
-  std::string period_label;  // the tables' period: 令和8年分 and the like
+  PayrollLabel rate_label;
+  std::string_view period_label;  // the tables' period: 令和8年分 and the like, borrowed from them
 };
 
 // The income tax (with the reconstruction surtax and, from 2027, the defence
