@@ -131,13 +131,25 @@ std::string consumption_tax_document(const std::vector<Period>& periods) {
   for (std::size_t i = 0; i < periods.size(); ++i) {
     const Period& p = periods[i];
     text += i == 0 ? "" : ",";
-    text += R"({ "effective_from": ")" + std::string(p.from) + R"(", "effective_until": )" +
-            (p.until.empty() ? std::string("null") : "\"" + std::string(p.until) + "\"") +
-            R"(, "status": "active", "citation": { "law_id": "x", "law_name": "x", "article": 29,
-            "ministry": "x" }, "params": { "standard_rate": { "numer": )" +
-            std::to_string(i + 1) + R"(, "denom": 100 } } })";
+    // Appended piece by piece: GCC 12 at -O3 misreads a chain of + on
+    // temporaries as overlapping copies (-Wrestrict).
+    text += R"({ "effective_from": ")";
+    text += p.from;
+    text += R"(", "effective_until": )";
+    if (p.until.empty()) {
+      text += "null";
+    } else {
+      text += '"';
+      text += p.until;
+      text += '"';
+    }
+    text += R"(, "status": "active", "citation": { "law_id": "x", "law_name": "x", "article": 29,
+            "ministry": "x" }, "params": { "standard_rate": { "numer": )";
+    text += std::to_string(i + 1);
+    text += R"(, "denom": 100 } } })";
   }
-  return text + "] }";
+  text += "] }";
+  return text;
 }
 
 // Period texts are compared, never read, where the checks do not need the day
