@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -356,6 +357,50 @@ TEST_F(JsonReader, ManyLongListsKeepEveryValue) {
     for (std::size_t j = 0; j < i % 7; ++j) {
       EXPECT_EQ(doc->nested[i][j], i + j);
     }
+  }
+}
+
+// Arrays of integers (the rows of a table of figures) are read a figure at a
+// time, apart from other values: every figure as any integer field reads it,
+// and the first that is none fails as it would there.
+TEST_F(JsonReader, FiguresReadAsAnyIntegerField) {
+  const auto read_lists = [](const std::string& members, json::Parser& parser) {
+    return json::read_document<Lists>(
+        parser, json::Source{R"({"entries":[],"nested":[],)" + members + "}", false}, "test/doc.json");
+  };
+  {
+    json::Parser parser;
+    const auto doc =
+        read_lists(R"("figures":[0,18446744073709551615,9223372036854775808,7],"row":[1,2,3])", parser);
+    ASSERT_TRUE(doc) << doc.error().render();
+    EXPECT_EQ(*doc->figures,
+              (std::vector<std::uint64_t>{0, 18446744073709551615ULL, 9223372036854775808ULL, 7}));
+    EXPECT_EQ(*doc->row, (std::array<std::uint64_t, 3>{1, 2, 3}));
+    json::Parser empty_parser;
+    const auto empty = read_lists(R"("figures":[])", empty_parser);
+    ASSERT_TRUE(empty) << empty.error().render();
+    EXPECT_TRUE(empty->figures->empty());
+  }
+  constexpr std::string_view kExpected = ": expected an integer from 0 to 18446744073709551615, found ";
+  const struct {
+    const char* members;
+    std::string cause;
+  } rejected[] = {
+      {R"("figures":[1,-1,"x"])", "figures[1]" + std::string(kExpected) + "a negative integer"},
+      {R"("figures":[1,2,1.5])",
+       "figures[2]" + std::string(kExpected) + "a number with a fraction or exponent"},
+      {R"("figures":["1"])", "figures[0]" + std::string(kExpected) + "a string"},
+      {R"("figures":[1,[2]])", "figures[1]" + std::string(kExpected) + "an array"},
+      {R"("row":[1,2,null])", "row[2]" + std::string(kExpected) + "null"},
+      {R"("row":[true,2,3])", "row[0]" + std::string(kExpected) + "a boolean"},
+      {R"("row":[1,2])", "row: expected an array of 3 elements, found 2"},
+      {R"("row":[1,2,3,4])", "row: expected an array of 3 elements, found 4"},
+  };
+  for (const auto& c : rejected) {
+    json::Parser parser;
+    const auto doc = read_lists(c.members, parser);
+    EXPECT_EQ(doc ? std::string("(read succeeded)") : doc.error().render(), parse_error(c.cause))
+        << c.members;
   }
 }
 

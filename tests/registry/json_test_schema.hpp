@@ -4,6 +4,7 @@
 // without the noise of a real document: optional and required keys of every
 // field type, a list of records and a map, and lists in the parse's memory.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -37,6 +38,9 @@ struct Doc {
 struct Lists {
   json::List<Entry> entries;
   json::List<json::List<std::uint16_t>> nested;
+  // Tables of figures, which are read a figure at a time apart.
+  std::optional<json::List<std::uint64_t>> figures;
+  std::optional<std::array<std::uint64_t, 3>> row;
 };
 
 }  // namespace json_test
@@ -72,5 +76,7 @@ struct tavro::registry::json::Fields<json_test::Lists> {
   static constexpr auto list = std::tuple{
       field("entries", &json_test::Lists::entries),
       field("nested", &json_test::Lists::nested),
+      field("figures", &json_test::Lists::figures),
+      field("row", &json_test::Lists::row),
   };
 };

@@ -197,6 +197,13 @@ TEST(TapeFence, AWordOfUnknownTypeFailsTheReadNamingTheDocument) {
        R"({"entries":[{"name":"a","note":null,"params":{"wide":1}}],"nested":[]})", "(read)", outcome<Lists>},
       {"an element of a nested list", R"({"entries":[],"nested":[[1,null]]})",
        kParseError + "nested[0][1]: expected an integer from 0 to 65535, found null", outcome<Lists>},
+      // Tables of figures, read a figure at a time.
+      {"a figure of a list", R"({"entries":[],"nested":[],"figures":[1,null,3]})",
+       kParseError + "figures[1]: expected an integer from 0 to 18446744073709551615, found null",
+       outcome<Lists>},
+      {"a figure of a row", R"({"entries":[],"nested":[],"row":[1,2,null]})",
+       kParseError + "row[2]: expected an integer from 0 to 18446744073709551615, found null",
+       outcome<Lists>},
   };
   for (const auto& c : cases) {
     TapeCopy tape(c.text);

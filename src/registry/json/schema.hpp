@@ -187,41 +187,44 @@ constexpr void find_field(const Tuple& fields, F&& f) {
       fields);
 }
 
-// A string, boolean or integer read where it stands, or false when the value
-// is not of the member's type (nothing is reported: see read_in_order).
+// A string, boolean or integer read where it stands: the number of tape words
+// the value takes (a number two, anything else one), or 0 when the value is
+// not of the member's type (nothing is reported: see read_in_order). Knowing
+// the value's length lets the reader step past it without asking its type
+// again.
 template <class T>
-[[gnu::always_inline]] inline bool take_scalar(Value value, T& out) noexcept {
+[[gnu::always_inline]] inline std::size_t take_scalar(Value value, T& out) noexcept {
   if constexpr (IsOptional<T>::value) {
     if (value.is_null()) {
       out.reset();
-      return true;
+      return 1;
     }
     return take_scalar(value, out.emplace());
   } else if constexpr (std::same_as<T, std::string_view>) {
     if (!value.is_string()) {
-      return false;
+      return 0;
     }
     out = value.string();
-    return true;
+    return 1;
   } else if constexpr (std::same_as<T, bool>) {
     if (!value.is_bool()) {
-      return false;
+      return 0;
     }
     out = value.boolean();
-    return true;
+    return 1;
   } else if constexpr (std::same_as<T, std::uint64_t>) {
     if (!value.is_unsigned()) {
-      return false;
+      return 0;
     }
     out = value.unsigned_integer();
-    return true;
+    return 2;
   } else {
     static_assert(std::same_as<T, std::uint16_t>);
     if (!value.is_unsigned() || value.unsigned_integer() > 65535) {
-      return false;
+      return 0;
     }
     out = static_cast<std::uint16_t>(value.unsigned_integer());
-    return true;
+    return 2;
   }
 }
 
@@ -294,15 +297,19 @@ InOrder read_in_order(MemberCursor& member, [[maybe_unused]] T& out, [[maybe_unu
     }
     auto& target = out.*(f.member);
     if constexpr (IsScalar<std::remove_cvref_t<decltype(target)>>::value) {
-      if (!take_scalar(member.value(), target)) {
+      const std::size_t words = take_scalar(member.value(), target);
+      if (words == 0) {
         return false;
       }
-    } else if (!read(member.value(), target, path.member(expected), reader)) {
-      failed = true;
-      return false;
+      member.advance_past_scalar(words);
+    } else {
+      if (!read(member.value(), target, path.member(expected), reader)) {
+        failed = true;
+        return false;
+      }
+      member.advance();
     }
     seen |= std::uint64_t{1} << Index;
-    member.advance();
     return true;
   };
   static_cast<void>((take(std::integral_constant<std::size_t, I>{}) && ...));
@@ -430,6 +437,11 @@ bool read(Value value, T& out, const Path& path, Reader& reader) {
     if (size != out.size()) {
       return reader.wrong_length(path, out.size(), size);
     }
+    if constexpr (std::same_as<typename T::value_type, std::uint64_t>) {
+      if (value.take_unsigned_elements(out.data(), size) == size) {
+        return true;
+      }
+    }
     std::size_t i = 0;
     return value.for_each_element([&](Value element) {
       const Path at = path.element(i);
@@ -440,7 +452,14 @@ bool read(Value value, T& out, const Path& path, Reader& reader) {
     if (value.kind() != Kind::Array) {
       return reader.type_mismatch(path, "an array", value);
     }
-    Element* elements = reader.list_of<Element>(value.size());
+    const std::size_t size = value.size();
+    Element* elements = reader.list_of<Element>(size);
+    if constexpr (std::same_as<Element, std::uint64_t>) {
+      if (value.take_unsigned_elements(elements, size) == size) {
+        out = T(elements, size);
+        return true;
+      }
+    }
     std::size_t count = 0;
     const bool ok = value.for_each_element([&](Value element) {
       Element& item = *std::construct_at(elements + count);

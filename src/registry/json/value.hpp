@@ -125,7 +125,7 @@ class Value {
     return type() == tape::Type::Unsigned ||
            (type() == tape::Type::Signed && static_cast<std::int64_t>(next_word()) >= 0);
   }
-  [[nodiscard, gnu::always_inline]] bool is_null() const noexcept { return kind() == Kind::Null; }
+  [[nodiscard, gnu::always_inline]] bool is_null() const noexcept { return type() == tape::Type::Null; }
   // Each accessor requires the matching kind.
   [[nodiscard, gnu::always_inline]] std::string_view string() const noexcept {
     const std::uint8_t* at = tape_->strings + payload();
@@ -174,6 +174,26 @@ class Value {
       }
     }
     return at == stop;
+  }
+
+  // The leading elements of an array that are integers >= 0, at most `max`
+  // of them, copied into `out`: how many there were. A table of figures is
+  // read this way, a few loads a figure; whatever else the array holds is
+  // left to the general reading.
+  [[nodiscard]] std::size_t take_unsigned_elements(std::uint64_t* out, std::size_t max) const noexcept {
+    const std::size_t stop = end();
+    std::size_t at = index_ + 1;
+    std::size_t taken = 0;
+    for (; taken < max && at < stop; at += 2) {
+      const tape::Type type = type_of(tape_->words[at]);
+      const std::uint64_t number = tape_->words[at + 1];
+      if (type != tape::Type::Unsigned &&
+          (type != tape::Type::Signed || static_cast<std::int64_t>(number) < 0)) {
+        break;
+      }
+      out[taken++] = number;
+    }
+    return taken;
   }
 
   [[nodiscard]] const Tape& tape() const noexcept { return *tape_; }
@@ -248,6 +268,9 @@ class MemberCursor {
   }
   [[nodiscard, gnu::always_inline]] Value value() const noexcept { return Value(tape_, at_ + 1); }
   [[gnu::always_inline]] void advance() noexcept { at_ = Value(tape_, at_).after(at_ + 1); }
+  // Past the current member, whose value the caller has read as a scalar of
+  // `words` tape words (a number two, a string, boolean or null one).
+  [[gnu::always_inline]] void advance_past_scalar(std::size_t words) noexcept { at_ += 1 + words; }
 
  private:
   Tape* tape_;
