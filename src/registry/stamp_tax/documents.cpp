@@ -1,6 +1,7 @@
 #include "registry/stamp_tax/documents.hpp"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <span>
@@ -30,6 +31,30 @@ std::unexpected<core::TavroError> report(std::string_view field, std::string rea
 
 std::unexpected<core::TavroError> report(const core::InputError& error) {
   return core::fail(registry_parse_error(error));
+}
+
+// The value of E whose text key is exactly `text`, the value `hint` tried
+// first (a document lists its keys mostly in the vocabulary's order), or
+// absent, when the caller asks the vocabulary itself for its error. Every
+// call checks every document of its period, so this stays off the path that
+// builds an error value for each lookup.
+template <class E>
+std::optional<E> find_key(std::string_view text, std::size_t hint = 0) noexcept {
+  if (text.empty()) {
+    return std::nullopt;  // no key is empty; an empty key marks the end of the vocabulary
+  }
+  if (core::text_key(static_cast<E>(hint)) == text) {
+    return static_cast<E>(hint);
+  }
+  for (std::size_t i = 0;; ++i) {
+    const std::string_view key = core::text_key(static_cast<E>(i));
+    if (key.empty()) {
+      return std::nullopt;
+    }
+    if (key == text) {
+      return static_cast<E>(i);
+    }
+  }
 }
 
 std::optional<std::string> copy(const std::optional<std::string_view>& text) {
@@ -84,17 +109,21 @@ core::Result<void> check_brackets(StampTaxDocumentCode code, std::span<const Bra
 // and its brackets must follow each other. Nothing is copied.
 core::Result<void> check_special_rule(StampTaxDocumentCode code,
                                       const stamp_tax::StampTaxSpecialRuleEntry& entry) {
+  // One pass: a flag of another document is reported only once every flag
+  // has been read as a flag key.
+  std::optional<core::StampTaxFlag> foreign;
   for (const std::string_view text : entry.required_flags) {
-    if (const auto flag = core::stamp_tax_flag_from_str(text); !flag) {
-      return report(flag.error());
+    const auto flag = find_key<core::StampTaxFlag>(text);
+    if (!flag) {
+      return report(core::stamp_tax_flag_from_str(text).error());
+    }
+    if (!foreign && core::owning_document(*flag) != code) {
+      foreign = flag;
     }
   }
-  for (const std::string_view text : entry.required_flags) {
-    const core::StampTaxFlag flag = *core::stamp_tax_flag_from_str(text);
-    if (core::owning_document(flag) != code) {
-      return report(core::text_key(code), fmt::format("特例ルール {} で許可されない flag {} を参照しています",
-                                                      entry.code, core::text_key(flag)));
-    }
+  if (foreign) {
+    return report(core::text_key(code), fmt::format("特例ルール {} で許可されない flag {} を参照しています",
+                                                    entry.code, core::text_key(*foreign)));
   }
   return check_brackets(code, std::span<const StampTaxBracketEntry>(entry.brackets));
 }
@@ -103,7 +132,7 @@ core::StampTaxSpecialRule copy_special_rule(const stamp_tax::StampTaxSpecialRule
   std::vector<core::StampTaxFlag> flags;
   flags.reserve(entry.required_flags.size());
   for (const std::string_view text : entry.required_flags) {
-    flags.push_back(*core::stamp_tax_flag_from_str(text));
+    flags.push_back(*find_key<core::StampTaxFlag>(text));
   }
   return core::StampTaxSpecialRule{
       .code = std::string(entry.code),
@@ -132,13 +161,13 @@ struct DocumentModes {
 // only one of them.
 core::Result<DocumentModes> check_document(StampTaxDocumentCode code,
                                            const StampTaxDocumentParamsEntry& entry) {
-  const auto charge_mode = core::stamp_tax_charge_mode_from_str(entry.charge_mode);
+  const auto charge_mode = find_key<core::StampTaxChargeMode>(entry.charge_mode);
   if (!charge_mode) {
-    return report(charge_mode.error());
+    return report(core::stamp_tax_charge_mode_from_str(entry.charge_mode).error());
   }
-  const auto amount_usage = core::stamp_tax_amount_usage_from_str(entry.amount_usage);
+  const auto amount_usage = find_key<core::StampTaxAmountUsage>(entry.amount_usage);
   if (!amount_usage) {
-    return report(amount_usage.error());
+    return report(core::stamp_tax_amount_usage_from_str(entry.amount_usage).error());
   }
   if (auto valid = check_brackets(code, std::span<const StampTaxBracketEntry>(entry.brackets)); !valid) {
     return core::fail(std::move(valid));
@@ -196,17 +225,18 @@ core::StampTaxDocumentParams copy_document(StampTaxDocumentCode code,
 
 }  // namespace
 
-core::Result<core::StampTaxParams> convert_documents(const stamp_tax::StampTaxHistoryEntry& period,
-                                                     std::optional<StampTaxDocumentCode> wanted) {
-  const auto& members = period.params.documents.entries;
-  if (members.empty()) {
-    return report("documents", "印紙税文書コードが1件も定義されていません");
-  }
+namespace {
+
+using Member = std::pair<std::string_view, StampTaxDocumentParamsEntry>;
+
+// The documents checked in the order their faults are reported, the first
+// fault found returned.
+core::Result<core::StampTaxParams> convert_in_key_order(std::span<const Member> members,
+                                                        std::optional<StampTaxDocumentCode> wanted) {
   // Keys in ascending byte order ("article10_..." before "article1_...",
   // since '0' sorts before '_'); of a key given twice only the later member
   // counts. The pointers run in document order, so ordering equal keys by
   // them keeps the later member last among its equals.
-  using Member = std::pair<std::string_view, StampTaxDocumentParamsEntry>;
   std::vector<const Member*> order;
   order.reserve(members.size());
   for (const Member& member : members) {
@@ -232,6 +262,49 @@ core::Result<core::StampTaxParams> convert_documents(const stamp_tax::StampTaxHi
     }
     if (!wanted || *wanted == *code) {
       params.documents.insert_or_assign(copy_document(*code, entry, *modes));
+    }
+  }
+  return params;
+}
+
+}  // namespace
+
+core::Result<core::StampTaxParams> convert_documents(const stamp_tax::StampTaxHistoryEntry& period,
+                                                     std::optional<StampTaxDocumentCode> wanted) {
+  const auto& members = period.params.documents.entries;
+  if (members.empty()) {
+    return report("documents", "印紙税文書コードが1件も定義されていません");
+  }
+  // A sound document, as every built-in one is: every key a document code,
+  // every document passing its checks. Then the order of the checks decides
+  // nothing, so they run by code, the later member of a key given twice in
+  // its place, with no ordering of the keys. At the first key that is no
+  // code or the first fault, the documents are gone through again in key
+  // order, which finds the fault that order reports first.
+  std::array<const Member*, core::kStampTaxDocumentCodeCount> latest{};
+  std::size_t hint = 0;
+  for (const Member& member : members) {
+    const auto code = find_key<StampTaxDocumentCode>(member.first, hint);
+    if (!code) {
+      return convert_in_key_order(members, wanted);
+    }
+    const auto ordinal = static_cast<std::size_t>(*code);
+    latest[ordinal] = &member;
+    hint = ordinal + 1 < latest.size() ? ordinal + 1 : 0;
+  }
+  core::StampTaxParams params;
+  for (std::size_t ordinal = 0; ordinal < latest.size(); ++ordinal) {
+    if (latest[ordinal] == nullptr) {
+      continue;
+    }
+    const auto code = static_cast<StampTaxDocumentCode>(ordinal);
+    const StampTaxDocumentParamsEntry& entry = latest[ordinal]->second;
+    const auto modes = check_document(code, entry);
+    if (!modes) {
+      return convert_in_key_order(members, wanted);
+    }
+    if (!wanted || *wanted == code) {
+      params.documents.insert_or_assign(copy_document(code, entry, *modes));
     }
   }
   return params;
