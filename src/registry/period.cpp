@@ -57,7 +57,7 @@ void insertion_sort(std::span<const PeriodDates*> periods) noexcept {
 core::Result<void> check_periods(std::string_view domain, std::span<const PeriodDates* const> given,
                                  const EndDateReading& reading) {
   // Ordered on the stack where the history is short, as every call's is.
-  std::array<const PeriodDates*, PeriodList::kInline> on_stack{};
+  std::array<const PeriodDates*, PeriodList::kInline> on_stack;  // the first given.size() set
   std::vector<const PeriodDates*> on_heap;
   std::span<const PeriodDates*> periods;
   if (given.size() <= on_stack.size()) {

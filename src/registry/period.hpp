@@ -40,6 +40,9 @@ template <core::DateTextForm form>
 
 template <core::DateTextForm form>
 [[nodiscard]] std::optional<bool> next_day_is(std::string_view end, std::string_view next) {
+  if constexpr (form == core::DateTextForm::Fixed) {
+    return core::fixed_next_day_is(end, next);
+  }
   const auto date = core::read_date_text(end, form);
   if (!date) {
     return std::nullopt;
@@ -101,7 +104,7 @@ class PeriodList {
   static constexpr std::size_t kInline = 16;
 
  private:
-  std::array<const PeriodDates*, kInline> inline_{};
+  std::array<const PeriodDates*, kInline> inline_;  // the first view_.size() set
   std::vector<const PeriodDates*> heap_;
   std::span<const PeriodDates* const> view_;
 };

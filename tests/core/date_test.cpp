@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -102,6 +105,47 @@ TEST(LegalDateTest, IsNextDayTextAnswersAsTheWrittenNextDay) {
     for (const char* text : texts) {
       EXPECT_EQ(tavro::core::is_next_day_text(date, text), tavro::core::next_day_text(date) == text)
           << date.year << "-" << int{date.month} << "-" << int{date.day} << " against " << text;
+    }
+  }
+}
+
+// The period checks' shortcut on the end's own text must answer as reading
+// the end and comparing the written next day: for every day of a common, a
+// leap and a century year, each against its true next day and a near miss,
+// and for ends that are no fixed-form date or no date at all.
+TEST(LegalDateTest, FixedNextDayIsAnswersAsReadingTheEnd) {
+  using tavro::core::DateTextForm;
+  const auto reference = [](std::string_view end, std::string_view next) -> std::optional<bool> {
+    const auto date = tavro::core::read_date_text(end, DateTextForm::Fixed);
+    if (!date) {
+      return std::nullopt;
+    }
+    return tavro::core::next_day_text(*date) == next;
+  };
+  std::vector<std::string> ends = {
+      "0000-12-31", "0001-01-01", "9998-12-31", "9999-12-30",  "9999-12-31", "+999-12-31",
+      "2023-02-29", "2023-13-01", "2023-00-10", "2023-04-31",  "2023-04-00", "2023-4-30",
+      "2023/04/30", "2023-04-3a", "",           "2023-04-30 ",
+  };
+  for (const std::uint16_t year : {std::uint16_t{2023}, std::uint16_t{2024}, std::uint16_t{1900}}) {
+    for (tavro::core::LegalDate day{year, 1, 1}; day.year == year; day = day.next_day()) {
+      ends.push_back(day.to_date_str());
+    }
+  }
+  for (const std::string& end : ends) {
+    std::vector<std::string> nexts = {"10000-01-01", "1000-01-01", "2024-01-01",
+                                      "+024-01-01",  "",           "2024-1-01"};
+    if (const auto date = tavro::core::read_date_text(end, DateTextForm::Fixed)) {
+      std::string next = tavro::core::next_day_text(*date);
+      nexts.push_back(next);
+      for (const std::size_t at : {std::size_t{3}, next.size() - 4, next.size() - 1}) {
+        std::string near = next;
+        near[at] = near[at] == '9' ? '0' : static_cast<char>(near[at] + 1);
+        nexts.push_back(near);
+      }
+    }
+    for (const std::string& next : nexts) {
+      EXPECT_EQ(tavro::core::fixed_next_day_is(end, next), reference(end, next)) << end << " then " << next;
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 namespace tavro::core {
@@ -233,6 +234,63 @@ bool is_next_day_text(const CalendarDate& date, std::string_view text) {
   const auto digit = [text](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
   return digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3) == year &&
          digit(5) * 10 + digit(6) == month && digit(8) * 10 + digit(9) == day;
+}
+
+std::optional<bool> fixed_next_day_is(std::string_view end, std::string_view next) {
+  if (end.size() != 10 || end[4] != '-' || end[7] != '-' || !plain_digits(end)) {
+    const auto date = read_date_text(end, DateTextForm::Fixed);
+    if (!date) {
+      return std::nullopt;
+    }
+    return is_next_day_text(*date, next);
+  }
+  const auto digit = [end](std::size_t i) { return static_cast<unsigned>(end[i] - '0'); };
+  const unsigned year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+  const unsigned month = digit(5) * 10 + digit(6);
+  const unsigned day = digit(8) * 10 + digit(9);
+  if (year < 1 || month < 1 || month > 12 || day < 1) {
+    return std::nullopt;
+  }
+  const unsigned last = days_in_month(year, static_cast<std::uint8_t>(month));
+  if (day > last) {
+    return std::nullopt;
+  }
+  if (next.size() != 10) {
+    // The next day of a four-digit year is ten bytes long, but for 9999-12-31.
+    return year == 9999 && month == 12 && day == 31 && next == "10000-01-01";
+  }
+  // The end's text edited into the next day's: its day, else its month and
+  // day, else all of it.
+  char text[10];
+  std::memcpy(text, end.data(), sizeof text);
+  const auto put_two = [&text](std::size_t at, unsigned value) {
+    text[at] = static_cast<char>('0' + value / 10);
+    text[at + 1] = static_cast<char>('0' + value % 10);
+  };
+  if (day < last) {
+    put_two(8, day + 1);
+  } else if (month < 12) {
+    put_two(5, month + 1);
+    put_two(8, 1);
+  } else if (year < 9999) {
+    const unsigned following = year + 1;
+    put_two(0, following / 100);
+    put_two(2, following % 100);
+    put_two(5, 1);
+    put_two(8, 1);
+  } else {
+    return false;  // 10000-01-01 is no ten-byte text
+  }
+  // Ten bytes as a word and a half-word, not a call.
+  std::uint64_t head = 0;
+  std::uint64_t next_head = 0;
+  std::uint16_t tail = 0;
+  std::uint16_t next_tail = 0;
+  std::memcpy(&head, text, sizeof head);
+  std::memcpy(&next_head, next.data(), sizeof next_head);
+  std::memcpy(&tail, text + sizeof head, sizeof tail);
+  std::memcpy(&next_tail, next.data() + sizeof next_head, sizeof next_tail);
+  return head == next_head && tail == next_tail;
 }
 
 }  // namespace tavro::core

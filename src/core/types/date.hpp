@@ -73,6 +73,13 @@ enum class DateTextForm : std::uint8_t {
 // every call checks that its document's periods follow each other.
 [[nodiscard]] bool is_next_day_text(const CalendarDate& date, std::string_view text);
 
+// Whether `next` is exactly the text of the day after `end`, a date text of
+// the fixed form, or absent when `end` is no such date: the answer of
+// read_date_text(end, Fixed) and is_next_day_text, found for the usual
+// YYYY-MM-DD in digits by editing the end's own text into the next day's
+// rather than reading both, since every call checks its document's periods.
+[[nodiscard]] std::optional<bool> fixed_next_day_is(std::string_view end, std::string_view next);
+
 // Longest text to_date_str() can produce: a five-digit year, a month and a day
 // of up to three digits each (an invalid date is printed as supplied), and the
 // two hyphens.
