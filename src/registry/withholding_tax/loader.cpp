@@ -99,6 +99,13 @@ core::Result<core::WithholdingTaxParams> load_withholding_tax_category_params_fr
 }
 
 core::Result<core::WithholdingTaxCategory> parse_category_code(std::string_view code) {
+  // Compared with each text code first: every call checks every category of
+  // its period, and the vocabulary's lookup builds an error value each time.
+  for (const core::WithholdingTaxCategory known : core::kWithholdingTaxCategories) {
+    if (core::withholding_tax_category::text_code(known) == code) {
+      return known;
+    }
+  }
   auto category = core::withholding_tax_category::from_text(code);
   if (!category) {
     return core::fail(parse_error(category_path(code), category.error().render()));
