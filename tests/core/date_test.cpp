@@ -56,6 +56,18 @@ TEST(LegalDateTest, ToDateStrPadsToMinimumWidthsWithoutValidating) {
   }
 }
 
+// Four-digit years with two-digit months and days are written a pair of
+// digits at a time; the fields either side of that shortcut's bounds.
+TEST(LegalDateTest, ToDateStrAtTheBoundsOfTheTwoDigitFields) {
+  const std::pair<LegalDate, const char*> cases[] = {
+      {{9999, 99, 99}, "9999-99-99"}, {{2024, 100, 5}, "2024-100-05"}, {{2024, 5, 100}, "2024-05-100"},
+      {{1, 1, 1}, "0001-01-01"},      {{9999, 12, 31}, "9999-12-31"},  {{1000, 10, 10}, "1000-10-10"},
+  };
+  for (const auto& [date, text] : cases) {
+    EXPECT_EQ(date.to_date_str(), text);
+  }
+}
+
 TEST(LegalDateTest, FromDateStrAcceptsOnlyRealDatesInTheFixedForm) {
   const std::pair<const char*, std::optional<LegalDate>> cases[] = {
       {"2024-04-01", LegalDate{2024, 4, 1}}, {"+999-01-01", LegalDate{999, 1, 1}},

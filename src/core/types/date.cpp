@@ -48,6 +48,23 @@ std::expected<void, InputError> LegalDate::validate() const {
 }
 
 std::size_t write_date_text(const LegalDate& date, char (&out)[kMaxDateTextLength]) noexcept {
+  if (date.year < 10000 && date.month < 100 && date.day < 100) {
+    // YYYY-MM-DD, as every valid date is written: a pair of digits at a time.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    const auto pair = [&out](std::size_t at, unsigned value) {
+      std::memcpy(out + at, kPairs + 2 * value, 2);
+    };
+    pair(0, date.year / 100U);
+    pair(2, date.year % 100U);
+    out[4] = '-';
+    pair(5, date.month);
+    out[7] = '-';
+    pair(8, date.day);
+    return 10;
+  }
   std::size_t n = 0;
   const unsigned year = date.year;
   if (year >= 10000) {
