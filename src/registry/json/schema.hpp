@@ -382,6 +382,55 @@ bool read_record(Value value, T& out, const Path& path, Reader& reader) {
   return complete;
 }
 
+// Whether every field of T is a scalar (a fraction, a citation, a bracket).
+template <Record T>
+consteval bool all_scalar_fields() {
+  if constexpr (std::tuple_size_v<std::remove_cvref_t<decltype(Fields<T>::list)>> == 0) {
+    return false;  // reads any object
+  }
+  return std::apply(
+      [](const auto&... each) {
+        return (IsScalar<std::remove_cvref_t<decltype(std::declval<T&>().*(each.member))>>::value && ...);
+      },
+      Fields<T>::list);
+}
+
+// A record of scalars read where it stands, without a call, when it is
+// written as documents write it: an object whose members come in the
+// schema's order, each of its type, optional keys perhaps left out, nothing
+// else. Answers false at the first thing it does not expect, and then the
+// record is read again, from its first member, by read_record, whose answer
+// and message are the final ones; what this left in `out` is overwritten or
+// not looked at.
+template <Record T, std::size_t... I>
+[[gnu::always_inline]] inline bool take_scalars_in_order(Value value, T& out,
+                                                         std::index_sequence<I...> /*unused*/) noexcept {
+  if (!value.is_object()) {
+    return false;
+  }
+  MemberCursor member(value);
+  const auto take = [&]<std::size_t Index>(std::integral_constant<std::size_t, Index>) {
+    constexpr auto& f = std::get<Index>(Fields<T>::list);
+    constexpr std::string_view expected = f.key;
+    auto& target = out.*(f.member);
+    if (!member.done()) {
+      const std::string_view key = member.key();
+      if (key.size() == expected.size() && same_bytes<expected.size()>(key.data(), expected.data())) {
+        const std::size_t words = take_scalar(member.value(), target);
+        member.advance_past_scalar(words);
+        return words != 0;
+      }
+    }
+    if constexpr (IsOptional<std::remove_cvref_t<decltype(target)>>::value) {
+      target.reset();  // left out
+      return true;
+    } else {
+      return false;
+    }
+  };
+  return (take(std::integral_constant<std::size_t, I>{}) && ...) && member.done();
+}
+
 template <class T>
 bool read(Value value, T& out, const Path& path, Reader& reader) {
   if constexpr (IsOptional<T>::value) {
@@ -484,6 +533,12 @@ bool read(Value value, T& out, const Path& path, Reader& reader) {
     return ok;
   } else {
     static_assert(Record<T>, "no reading rule for this member type");
+    if constexpr (all_scalar_fields<T>()) {
+      constexpr std::size_t count = std::tuple_size_v<std::remove_cvref_t<decltype(Fields<T>::list)>>;
+      if (take_scalars_in_order(value, out, std::make_index_sequence<count>())) {
+        return true;
+      }
+    }
     return read_record(value, out, path, reader);
   }
 }
