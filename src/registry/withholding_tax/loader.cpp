@@ -19,8 +19,10 @@ std::string category_path(std::string_view code) {
 }
 
 // A category's checks, in their order: its rates' denominators, its method,
-// its code. Answers the code read.
-core::Result<core::WithholdingTaxCategory> check_category(const withholding_tax::CategoryEntry& entry) {
+// its code. Answers the code read. The document lists the categories in the
+// vocabulary's order, so the code at `position` is tried first.
+core::Result<core::WithholdingTaxCategory> check_category(const withholding_tax::CategoryEntry& entry,
+                                                          std::size_t position) {
   const auto& method = entry.method;
   if (method.base_rate.denom == 0) {
     return core::fail(zero_denominator(category_path(entry.code) + "/method/base_rate/denom"));
@@ -31,6 +33,12 @@ core::Result<core::WithholdingTaxCategory> check_category(const withholding_tax:
   if (method.kind != "two_tier") {
     return core::fail(
         parse_error(category_path(entry.code), fmt::format("未知の計算方式です: {}", method.kind)));
+  }
+  if (position < core::kWithholdingTaxCategories.size()) {
+    const core::WithholdingTaxCategory likely = core::kWithholdingTaxCategories[position];
+    if (core::withholding_tax_category::text_code(likely) == entry.code) {
+      return likely;
+    }
   }
   return parse_category_code(entry.code);
 }
@@ -64,8 +72,9 @@ struct WithholdingTaxLoading {
     Params params;
     const auto& categories = period.params.categories;
     params.categories.reserve(only ? 1 : categories.size());
-    for (const auto& entry : categories) {
-      auto category = check_category(entry);
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+      const auto& entry = categories[i];
+      auto category = check_category(entry, i);
       if (!category) {
         return core::fail(std::move(category));
       }
