@@ -38,7 +38,11 @@ namespace tavro::c_ffi {
 
 class PerCallLaw {
  public:
-  PerCallLaw() noexcept = default;
+  // Given a body, not defaulted: with a defaulted constructor GCC clears the
+  // whole object (an empty optional for every document's parameters, some
+  // 8 KB with the payroll tables') before constructing it, on every call of
+  // every entry.
+  PerCallLaw() noexcept {}  // NOLINT(modernize-use-equals-default)
   PerCallLaw(const PerCallLaw&) = delete;
   PerCallLaw& operator=(const PerCallLaw&) = delete;
 
