@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <tavro.h>
+
 #include "answer.hpp"
 #include "output.hpp"
 #include "values.hpp"
@@ -422,14 +424,50 @@ void report(int fd, const std::string& message) {
   [[maybe_unused]] const ssize_t ignored = ::write(fd, line.data(), line.size());
 }
 
+// The stream's law handle: opened once before the first line, closed after
+// the last answer is written.
+class LawHandle {
+ public:
+  LawHandle() = default;
+  LawHandle(const LawHandle&) = delete;
+  LawHandle& operator=(const LawHandle&) = delete;
+  ~LawHandle() { tavro_law_close(law_); }
+
+  // Opens the handle; on failure answers the library's message.
+  [[nodiscard]] bool open(std::string& error) {
+    char buffer[kErrorBufferLength];
+    TavroLaw* law = nullptr;
+    const std::int32_t status = tavro_law_open(&law, buffer, kErrorBufferLength);
+    if (status != 0) {
+      error = refused(status, buffer).error;
+      return false;
+    }
+    law_ = law;
+    return true;
+  }
+
+  [[nodiscard]] const TavroLaw* get() const { return law_; }
+
+ private:
+  TavroLaw* law_ = nullptr;
+};
+
 }  // namespace
 
 int run_batch(int input_fd, int output_fd, int error_fd, const BatchOptions& options) {
+  // The law documents are read once for the whole stream. A law that cannot
+  // be opened would refuse every line with the same message: it is said once,
+  // before any input is read.
+  LawHandle law;
+  if (std::string error; !law.open(error)) {
+    report(error_fd, error);
+    return 1;
+  }
   LineReader input(input_fd, kMaxLineBytes);
   Writer output(output_fd);
   Progress progress(error_fd, input_fd, options.progress);
   // One session for the whole stream, shared by every thread.
-  const Session session;
+  const Session session{law.get()};
   BatchCounts counts;
   if (options.threads <= 1) {
     run_inline(input, output, progress, session, counts);

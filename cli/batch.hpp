@@ -32,10 +32,12 @@ struct BatchCounts {
 };
 
 // Reads requests from `input_fd` and writes the answers to `output_fd`;
-// diagnostics and the progress line go to `error_fd`. Returns the exit
+// diagnostics and the progress line go to `error_fd`. The law is opened once
+// for the whole stream, before the first line is read. Returns the exit
 // status: 0 when every line was answered with a result or the library's
-// refusal, 2 when some line was an invalid request, 3 when the input could
-// not be read or the output not written.
+// refusal, 1 when the law could not be opened (nothing read, nothing written,
+// the library's message on `error_fd`), 2 when some line was an invalid
+// request, 3 when the input could not be read or the output not written.
 int run_batch(int input_fd, int output_fd, int error_fd, const BatchOptions& options);
 
 // The options of `tavro batch`, or the usage message.

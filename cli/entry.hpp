@@ -7,6 +7,8 @@
 // and the human output are all driven by this table; adding a calculation is
 // one file under entries/ and one line in entries.cpp.
 
+#include <tavro.h>
+
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -182,11 +184,17 @@ template <std::size_t N>
   return std::string(label, length);
 }
 
-// What a stream of calls shares. Empty today: every call of libtavro is
-// self-contained. Where the library offers a handle that several calls may
-// share, it belongs here: `tavro batch` makes one Session for the whole stream
-// and hands it to every call, a subcommand makes one for its single call.
-struct Session {};
+// What a stream of calls shares: a law handle, the law documents parsed and
+// checked once. `tavro batch` makes one Session for the whole stream with a
+// handle that every worker thread reads (a handle is immutable: no lock), and
+// hands it to every call. A subcommand makes one for its single call, without
+// a handle: opening one costs about a call of every entry, so for one call the
+// per-call entry, which parses only the documents it needs, is the cheaper.
+struct Session {
+  // Borrowed from whoever made the session, which outlives every call; null:
+  // each call reads the law itself.
+  const TavroLaw* law = nullptr;
+};
 
 // The answer of one call: status 0 with the record, or the library's status
 // (1) with its message.

@@ -78,7 +78,8 @@ std::string_view json_placeholder(FieldType type) {
 constexpr std::string_view kExitStatus =
     "Exit status:\n"
     "  0  the result was written (batch: every line was answered)\n"
-    "  1  the library refused the calculation: its message is on standard error\n"
+    "  1  the library refused the calculation (batch: the law could not be opened,\n"
+    "     before any line was read): its message is on standard error\n"
     "  2  bad usage (batch: some line was an invalid request)\n"
     "  3  the input could not be read or the output written\n";
 

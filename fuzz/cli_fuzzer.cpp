@@ -2,12 +2,14 @@
 // (JSON) or a subcommand's arguments (pieces split at NUL bytes). Whatever
 // comes in:
 //   - a batch line gets exactly one answer: one line of JSON, an object with
-//     a "status", well-formed UTF-8;
+//     a "status", well-formed UTF-8, the same with the law handle `tavro
+//     batch` shares as without one;
 //   - arguments are either refused with a one-line UTF-8 message, or they
 //     make a request whose call answers a record that prints as one line of
 //     JSON and as UTF-8 text for people, or a refusal with a message.
 
 #include <simdjson.h>
+#include <tavro.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -32,19 +34,35 @@ void require_json_object_line(std::string_view text, bool with_status) {
   require(tavro::fuzz::is_utf8(text), "the answer is not UTF-8");
   static simdjson::dom::parser parser;
   simdjson::dom::object object;
-  require(!parser.parse(text.data(), text.size()).get_object().get(object), "the answer is not a JSON object");
+  require(!parser.parse(text.data(), text.size()).get_object().get(object),
+          "the answer is not a JSON object");
   if (with_status) {
     simdjson::dom::element status;
     require(!object["status"].get(status), "the answer has no status");
   }
 }
 
+// One handle for the whole run, as for a batch stream (left open at exit).
+const TavroLaw* shared_law() {
+  static const TavroLaw* const law = [] {
+    TavroLaw* opened = nullptr;
+    char error[1024];
+    require(tavro_law_open(&opened, error, sizeof error) == 0, "the law handle does not open");
+    return opened;
+  }();
+  return law;
+}
+
 void fuzz_batch_line(std::string_view line) {
   static tavro::cli::RequestReader reader;
-  const tavro::cli::Session session;
+  const tavro::cli::Session per_call;
   std::string out;
-  tavro::cli::answer(line, 1, reader, session, out);
+  tavro::cli::answer(line, 1, reader, per_call, out);
   require_json_object_line(out, true);
+  const tavro::cli::Session shared{shared_law()};
+  std::string shared_out;
+  tavro::cli::answer(line, 1, reader, shared, shared_out);
+  require(shared_out == out, "the answer with the law handle differs from the one without");
 }
 
 void fuzz_arguments(std::uint8_t selector, std::string_view rest) {

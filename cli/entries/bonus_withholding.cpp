@@ -1,4 +1,4 @@
-// tavro bonus-withholding: tavro_calc_bonus_withholding.
+// tavro bonus-withholding: tavro_calc_bonus_withholding or its law handle twin.
 
 #include "entries.hpp"
 #include "payroll_codes.hpp"
@@ -28,7 +28,7 @@ constexpr InputField kFields[] = {
      "the bonus is reckoned over more than six months (one twelfth on the monthly table's route)"},
 };
 
-Outcome call(const Request& request, const Session& /*session*/) {
+Outcome call(const Request& request, const Session& session) {
   const Date date = request.date(kDate);
   TavroBonusWithholdingInput input{};
   input.year = date.year;
@@ -42,7 +42,8 @@ Outcome call(const Request& request, const Session& /*session*/) {
   input.bonus_period_over_six_months = request.flag(kBonusPeriodOverSixMonths);
   TavroBonusWithholdingResult result{};
   char error[kErrorBufferLength];
-  const std::int32_t status = tavro_calc_bonus_withholding(&input, &result, error, kErrorBufferLength);
+  const std::int32_t status = calc(session, tavro_calc_bonus_withholding, tavro_law_calc_bonus_withholding,
+                                   &input, &result, error, kErrorBufferLength);
   if (status != 0) {
     return refused(status, error);
   }

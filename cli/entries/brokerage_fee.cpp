@@ -1,4 +1,4 @@
-// tavro brokerage-fee: tavro_calc_brokerage_fee.
+// tavro brokerage-fee: tavro_calc_brokerage_fee or its law handle twin.
 
 #include "entries.hpp"
 
@@ -14,13 +14,14 @@ constexpr InputField kFields[] = {
     {"is_seller", FieldType::Flag, false, "the fee is the seller's"},
 };
 
-Outcome call(const Request& request, const Session& /*session*/) {
+Outcome call(const Request& request, const Session& session) {
   const Date date = request.date(kDate);
   TavroBrokerageFeeResult result{};
   char error[kErrorBufferLength];
-  const std::int32_t status = tavro_calc_brokerage_fee(
-      request.number(kPrice), date.year, date.month, date.day, request.flag(kIsLowCostVacantHouse),
-      request.flag(kIsSeller), &result, error, kErrorBufferLength);
+  const std::int32_t status =
+      calc(session, tavro_calc_brokerage_fee, tavro_law_calc_brokerage_fee, request.number(kPrice), date.year,
+           date.month, date.day, request.flag(kIsLowCostVacantHouse), request.flag(kIsSeller), &result, error,
+           kErrorBufferLength);
   if (status != 0) {
     return refused(status, error);
   }

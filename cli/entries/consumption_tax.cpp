@@ -1,4 +1,4 @@
-// tavro consumption-tax: tavro_calc_consumption_tax.
+// tavro consumption-tax: tavro_calc_consumption_tax or its law handle twin.
 
 #include "entries.hpp"
 
@@ -13,13 +13,13 @@ constexpr InputField kFields[] = {
     {"apply_reduced_rate", FieldType::Flag, false, "tax at the reduced rate (軽減税率)", "reduced"},
 };
 
-Outcome call(const Request& request, const Session& /*session*/) {
+Outcome call(const Request& request, const Session& session) {
   const Date date = request.date(kDate);
   TavroConsumptionTaxResult result{};
   char error[kErrorBufferLength];
-  const std::int32_t status =
-      tavro_calc_consumption_tax(request.number(kAmount), date.year, date.month, date.day,
-                                 request.flag(kApplyReducedRate), &result, error, kErrorBufferLength);
+  const std::int32_t status = calc(session, tavro_calc_consumption_tax, tavro_law_calc_consumption_tax,
+                                   request.number(kAmount), date.year, date.month, date.day,
+                                   request.flag(kApplyReducedRate), &result, error, kErrorBufferLength);
   if (status != 0) {
     return refused(status, error);
   }

@@ -1,15 +1,16 @@
-// tavro income-deductions: tavro_calc_income_deductions.
+// tavro income-deductions: tavro_calc_income_deductions or its law handle twin.
 
 #include "deduction_input.hpp"
 
 namespace tavro::cli {
 namespace {
 
-Outcome call(const Request& request, const Session& /*session*/) {
+Outcome call(const Request& request, const Session& session) {
   const TavroIncomeDeductionInput input = deduction_input(request);
   TavroIncomeDeductionResult result{};
   char error[kErrorBufferLength];
-  const std::int32_t status = tavro_calc_income_deductions(&input, &result, error, kErrorBufferLength);
+  const std::int32_t status = calc(session, tavro_calc_income_deductions, tavro_law_calc_income_deductions,
+                                   &input, &result, error, kErrorBufferLength);
   if (status != 0) {
     return refused(status, error);
   }

@@ -1,4 +1,4 @@
-// tavro income-tax: tavro_calc_income_tax.
+// tavro income-tax: tavro_calc_income_tax or its law handle twin.
 
 #include "entries.hpp"
 #include "income_tax_steps.hpp"
@@ -15,13 +15,13 @@ constexpr InputField kFields[] = {
      "add the special reconstruction income tax (復興特別所得税), 2013 to 2037"},
 };
 
-Outcome call(const Request& request, const Session& /*session*/) {
+Outcome call(const Request& request, const Session& session) {
   const Date date = request.date(kDate);
   TavroIncomeTaxResult result{};
   char error[kErrorBufferLength];
-  const std::int32_t status =
-      tavro_calc_income_tax(request.number(kTaxableIncome), date.year, date.month, date.day,
-                            request.flag(kApplyReconstructionTax), &result, error, kErrorBufferLength);
+  const std::int32_t status = calc(session, tavro_calc_income_tax, tavro_law_calc_income_tax,
+                                   request.number(kTaxableIncome), date.year, date.month, date.day,
+                                   request.flag(kApplyReconstructionTax), &result, error, kErrorBufferLength);
   if (status != 0) {
     return refused(status, error);
   }

@@ -1,4 +1,4 @@
-// tavro income-tax-assessment: tavro_calc_income_tax_assessment.
+// tavro income-tax-assessment: tavro_calc_income_tax_assessment or its law handle twin.
 
 #include <algorithm>
 
@@ -19,12 +19,13 @@ constexpr auto kFields = [] {
   return fields;
 }();
 
-Outcome call(const Request& request, const Session& /*session*/) {
+Outcome call(const Request& request, const Session& session) {
   const TavroIncomeDeductionInput input = deduction_input(request);
   TavroIncomeTaxAssessmentResult result{};
   char error[kErrorBufferLength];
-  const std::int32_t status = tavro_calc_income_tax_assessment(&input, request.flag(kApplyReconstructionTax),
-                                                               &result, error, kErrorBufferLength);
+  const std::int32_t status =
+      calc(session, tavro_calc_income_tax_assessment, tavro_law_calc_income_tax_assessment, &input,
+           request.flag(kApplyReconstructionTax), &result, error, kErrorBufferLength);
   if (status != 0) {
     return refused(status, error);
   }

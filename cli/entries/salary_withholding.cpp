@@ -1,4 +1,4 @@
-// tavro salary-withholding: tavro_calc_salary_withholding.
+// tavro salary-withholding: tavro_calc_salary_withholding or its law handle twin.
 
 #include "entries.hpp"
 #include "payroll_codes.hpp"
@@ -20,7 +20,7 @@ constexpr InputField kFields[] = {
      "扶養親族等の数 (for 乙欄 those declared on the 従たる給与についての扶養控除等申告書)"},
 };
 
-Outcome call(const Request& request, const Session& /*session*/) {
+Outcome call(const Request& request, const Session& session) {
   const Date date = request.date(kDate);
   TavroSalaryWithholdingInput input{};
   input.year = date.year;
@@ -34,7 +34,8 @@ Outcome call(const Request& request, const Session& /*session*/) {
   input.dependents_count = request.code(kDependentsCount);
   TavroSalaryWithholdingResult result{};
   char error[kErrorBufferLength];
-  const std::int32_t status = tavro_calc_salary_withholding(&input, &result, error, kErrorBufferLength);
+  const std::int32_t status = calc(session, tavro_calc_salary_withholding, tavro_law_calc_salary_withholding,
+                                   &input, &result, error, kErrorBufferLength);
   if (status != 0) {
     return refused(status, error);
   }

@@ -1,4 +1,4 @@
-// tavro stamp-tax: tavro_calc_stamp_tax.
+// tavro stamp-tax: tavro_calc_stamp_tax or its law handle twin.
 
 #include "entries.hpp"
 
@@ -19,13 +19,14 @@ constexpr InputField kFields[] = {
     {"flags", FieldType::Mask, false, "exemptions, one bit each (0x001 to 0x400, listed in tavro.h)"},
 };
 
-Outcome call(const Request& request, const Session& /*session*/) {
+Outcome call(const Request& request, const Session& session) {
   const Date date = request.date(kDate);
   TavroStampTaxResult result{};
   char error[kErrorBufferLength];
-  const std::int32_t status = tavro_calc_stamp_tax(
-      request.code(kDocumentCode), request.number(kStatedAmount), request.flag(kHasStatedAmount), date.year,
-      date.month, date.day, request.number(kFlags), &result, error, kErrorBufferLength);
+  const std::int32_t status =
+      calc(session, tavro_calc_stamp_tax, tavro_law_calc_stamp_tax, request.code(kDocumentCode),
+           request.number(kStatedAmount), request.flag(kHasStatedAmount), date.year, date.month, date.day,
+           request.number(kFlags), &result, error, kErrorBufferLength);
   if (status != 0) {
     return refused(status, error);
   }

@@ -1,4 +1,4 @@
-// tavro withholding-tax: tavro_calc_withholding_tax.
+// tavro withholding-tax: tavro_calc_withholding_tax or its law handle twin.
 
 #include "entries.hpp"
 
@@ -30,14 +30,14 @@ std::string_view category_name(std::uint32_t category) {
   }
 }
 
-Outcome call(const Request& request, const Session& /*session*/) {
+Outcome call(const Request& request, const Session& session) {
   const Date date = request.date(kDate);
   TavroWithholdingTaxResult result{};
   char error[kErrorBufferLength];
-  const std::int32_t status = tavro_calc_withholding_tax(
-      request.number(kPaymentAmount), request.number(kSeparatedConsumptionTaxAmount), date.year, date.month,
-      date.day, request.code(kCategory), request.flag(kIsSubmissionPrize), &result, error,
-      kErrorBufferLength);
+  const std::int32_t status = calc(
+      session, tavro_calc_withholding_tax, tavro_law_calc_withholding_tax, request.number(kPaymentAmount),
+      request.number(kSeparatedConsumptionTaxAmount), date.year, date.month, date.day,
+      request.code(kCategory), request.flag(kIsSubmissionPrize), &result, error, kErrorBufferLength);
   if (status != 0) {
     return refused(status, error);
   }

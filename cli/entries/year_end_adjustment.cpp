@@ -1,4 +1,4 @@
-// tavro year-end-adjustment: tavro_calc_year_end_adjustment.
+// tavro year-end-adjustment: tavro_calc_year_end_adjustment or its law handle twin.
 
 #include <algorithm>
 
@@ -159,11 +159,13 @@ Table deduction_lines(const TavroYearEndAdjustmentResult& result) {
   return table;
 }
 
-Outcome call(const Request& request, const Session& /*session*/) {
+Outcome call(const Request& request, const Session& session) {
   const TavroYearEndAdjustmentInput input = input_of(request);
   TavroYearEndAdjustmentResult result{};
   char error[kErrorBufferLength];
-  const std::int32_t status = tavro_calc_year_end_adjustment(&input, &result, error, kErrorBufferLength);
+  const std::int32_t status =
+      calc(session, tavro_calc_year_end_adjustment, tavro_law_calc_year_end_adjustment, &input, &result,
+           error, kErrorBufferLength);
   if (status != 0) {
     return refused(status, error);
   }
