@@ -11,19 +11,14 @@ Result<Amount> apply_rate(Amount amount, const Rate& rate, const WithholdingTaxP
   return rate.apply_in_yen(amount, policy.tax_rounding(), "withholding_tax_rate");
 }
 
-namespace {
-
-// "{threshold}円以下の部分" and the like, on every call: written directly
-// into the step rather than through the formatter.
-WithholdingTierLabel threshold_label(Amount threshold, std::string_view suffix) {
+WithholdingTierLabel withholding_tier_label(Amount threshold, WithholdingTier tier) noexcept {
   char digits[20];
   const auto written = std::to_chars(std::begin(digits), std::end(digits), threshold);
   WithholdingTierLabel label;
-  label.append(std::string_view(digits, written.ptr)).append(suffix);
+  label.append(std::string_view(digits, written.ptr))
+      .append(tier == WithholdingTier::Base ? "円以下の部分" : "円超の部分");
   return label;
 }
-
-}  // namespace
 
 Result<TwoTierTax> calculate_two_tier(Amount taxable_amount, const WithholdingTaxCategoryParams& rules,
                                       const WithholdingTaxPolicy& policy) {
@@ -36,7 +31,7 @@ Result<TwoTierTax> calculate_two_tier(Amount taxable_amount, const WithholdingTa
     return fail(std::move(base_tax));
   }
   tiers.steps.push_back(WithholdingTaxStep{
-      .label = threshold_label(threshold, "円以下の部分"),
+      .label = rules.base_tier_label,
       .taxable_amount = first,
       .rate = rules.base_rate,
       .tax_amount = *base_tax,
@@ -54,7 +49,7 @@ Result<TwoTierTax> calculate_two_tier(Amount taxable_amount, const WithholdingTa
       return overflow("withholding_tax_total");
     }
     tiers.steps.push_back(WithholdingTaxStep{
-        .label = threshold_label(threshold, "円超の部分"),
+        .label = rules.excess_tier_label,
         .taxable_amount = excess,
         .rate = rules.excess_rate,
         .tax_amount = *excess_tax,

@@ -1,22 +1,20 @@
 #pragma once
 
+#include <string_view>
+
 #include "core/domains/withholding_tax/params.hpp"
 #include "core/domains/withholding_tax/policy.hpp"
 #include "core/error.hpp"
 #include "core/small_list.hpp"
 #include "core/types/amount.hpp"
-#include "core/types/inline_text.hpp"
 #include "core/types/rate.hpp"
 
 namespace tavro::core {
 
-// "{threshold}円以下の部分" or "{threshold}円超の部分": twenty digits at most and
-// eighteen bytes of suffix.
-using WithholdingTierLabel = InlineText<40>;
-
-// One tier of the breakdown.
+// One tier of the breakdown. Its label borrows from the rules, so a step
+// lives no longer than they do.
 struct WithholdingTaxStep {
-  WithholdingTierLabel label;  // "1000000円以下の部分", "1000000円超の部分"
+  std::string_view label;  // "1000000円以下の部分", "1000000円超の部分"
   Amount taxable_amount = 0;
   Rate rate;  // as in the law data, not reduced
   Amount tax_amount = 0;
