@@ -21,7 +21,11 @@ namespace tavro::registry {
 // written with four digits (1 to 9999) and one among those written with five
 // (10000 to 65535); the index keeps the runs where the answer stays the same,
 // found by searching for the first day whose text reaches each start and
-// passes each end. A lookup is then a search among a few numbers.
+// passes each end. A lookup then starts at the run in force on the first of
+// January of the date's year, read from a table of the years between the
+// first and the last run starting before year 10000, and steps forward over
+// the runs that start later in that year (or, beyond the table, later on): a
+// few comparisons, where a binary search would take several branches.
 class DateIndex {
  public:
   // No period covers the date.
@@ -56,23 +60,29 @@ class DateIndex {
  private:
   [[nodiscard]] std::uint32_t slot_at(std::uint32_t key) const noexcept {
     // The last run starting at or before `key`; the first run starts at 0.
-    std::size_t low = 0;
-    std::size_t high = runs_.size();
-    while (high - low > 1) {
-      const std::size_t middle = low + (high - low) / 2;
-      if (runs_[middle].first_key <= key) {
-        low = middle;
-      } else {
-        high = middle;
-      }
+    const std::uint32_t year = key >> 9;
+    std::size_t at = 0;
+    if (year > first_year_) {
+      at = year_runs_[std::min(year, last_year_) - first_year_];
     }
-    return runs_[low].slot;
+    while (at + 1 < runs_.size() && runs_[at + 1].first_key <= key) {
+      ++at;
+    }
+    return runs_[at].slot;
   }
 
   // Appends a run, merged into the last one when its slot is the same.
   void append(std::uint32_t first_key, std::uint32_t slot);
+  // Fills the table of years once every run is there.
+  void index_years();
 
   std::vector<Run> runs_;  // never empty: the first run starts at key 0
+  // year_runs_[y - first_year_]: the run in force on the first of January of
+  // year y, for first_year_ <= y <= last_year_; the years of the second run
+  // and of the last run starting before year 10000.
+  std::uint32_t first_year_ = 0;
+  std::uint32_t last_year_ = 0;
+  std::vector<std::uint32_t> year_runs_ = {0};
 };
 
 template <class PairSlot>
@@ -98,6 +108,7 @@ DateIndex DateIndex::join(const DateIndex& a, const DateIndex& b, PairSlot&& pai
       ++j;
     }
   }
+  joined.index_years();
   return joined;
 }
 

@@ -30,24 +30,33 @@ class LawBook {
   // DateOutOfRange (or the uncovered answer), any other the parameters of
   // the period in force. They live as long as the book.
   [[nodiscard]] core::Result<const Params*> at(const core::LegalDate& date) const {
-    if (auto valid = date.validate(); !valid) {
-      return core::fail(std::move(valid));
+    if (date.is_valid()) [[likely]] {
+      const std::uint32_t slot = index_.slot(date);
+      if (slot != DateIndex::kNone) [[likely]] {
+        return &params_[slot];
+      }
+      if (uncovered_) {
+        return &*uncovered_;
+      }
     }
-    const std::uint32_t slot = index_.slot(date);
-    if (slot != DateIndex::kNone) {
-      return &params_[slot];
-    }
-    if (uncovered_) {
-      return &*uncovered_;
-    }
-    return core::fail(date_out_of_range(DateText(date).view()));
+    return std::unexpected(fault(date));
   }
 
   [[nodiscard]] const DateIndex& index() const noexcept { return index_; }
+
   [[nodiscard]] const std::vector<Params>& params() const noexcept { return params_; }
   [[nodiscard]] const std::optional<Params>& uncovered() const noexcept { return uncovered_; }
 
  private:
+  // Why `date` has no parameters: out of line, so that the lookup of every
+  // call stays small enough to inline.
+  [[gnu::cold, gnu::noinline]] static core::TavroError fault(const core::LegalDate& date) {
+    if (auto valid = date.validate(); !valid) {
+      return std::move(valid).error();
+    }
+    return date_out_of_range(DateText(date).view());
+  }
+
   DateIndex index_;
   std::vector<Params> params_;
   std::optional<Params> uncovered_;

@@ -9,27 +9,9 @@
 
 namespace tavro::core {
 
-bool is_leap_year(std::uint32_t year) noexcept {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-std::uint8_t days_in_month(std::uint32_t year, std::uint8_t month) noexcept {
-  switch (month) {
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-      return 30;
-    case 2:
-      return is_leap_year(year) ? 29 : 28;
-    default:
-      return 31;
-  }
-}
-
-std::expected<void, InputError> LegalDate::validate() const {
+InputError LegalDate::invalid_date() const {
   auto invalid = [this](std::string reason) {
-    return std::unexpected(InputError{InputError::InvalidDate{to_date_str(), std::move(reason)}});
+    return InputError{InputError::InvalidDate{to_date_str(), std::move(reason)}};
   };
   if (year == 0) {
     return invalid("年は1以上を指定してください");
@@ -40,11 +22,9 @@ std::expected<void, InputError> LegalDate::validate() const {
   if (day == 0) {
     return invalid("日は1以上を指定してください");
   }
-  const auto max_day = days_in_month(year, month);
-  if (day > max_day) {
-    return invalid(fmt::format("指定された月の日数を超えています: max_day={}", max_day));
-  }
-  return {};
+  // Called only for a date is_valid() refused: what is left is a day past
+  // the month's end.
+  return invalid(fmt::format("指定された月の日数を超えています: max_day={}", days_in_month(year, month)));
 }
 
 std::size_t write_date_text(const LegalDate& date, char (&out)[kMaxDateTextLength]) noexcept {

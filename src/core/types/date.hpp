@@ -19,8 +19,17 @@ struct LegalDate {
   std::uint8_t day = 0;
 
   // Fails with InputError::InvalidDate naming the first field that is wrong:
-  // year, then month, then day.
-  [[nodiscard]] std::expected<void, InputError> validate() const;
+  // year, then month, then day. Inline, since every call of every entry
+  // checks its date at least once; the failure is written out of line.
+  [[nodiscard]] std::expected<void, InputError> validate() const {
+    if (is_valid()) [[likely]] {
+      return {};
+    }
+    return std::unexpected(invalid_date());
+  }
+
+  // Whether validate() succeeds.
+  [[nodiscard]] constexpr bool is_valid() const noexcept;
 
   // YYYY-MM-DD with minimum widths 4, 2, 2; printed as supplied, valid or not.
   [[nodiscard]] std::string to_date_str() const;
@@ -34,10 +43,40 @@ struct LegalDate {
   [[nodiscard]] LegalDate next_day() const;
 
   friend bool operator==(const LegalDate&, const LegalDate&) = default;
+
+ private:
+  // The InvalidDate of a date that is not valid.
+  [[gnu::cold]] InputError invalid_date() const;
 };
 
-[[nodiscard]] bool is_leap_year(std::uint32_t year) noexcept;
-[[nodiscard]] std::uint8_t days_in_month(std::uint32_t year, std::uint8_t month) noexcept;
+[[nodiscard]] constexpr bool is_leap_year(std::uint32_t year) noexcept {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+[[nodiscard]] constexpr std::uint8_t days_in_month(std::uint32_t year, std::uint8_t month) noexcept {
+  switch (month) {
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+      return 30;
+    case 2:
+      return is_leap_year(year) ? 29 : 28;
+    default:
+      return 31;
+  }
+}
+
+// The longest each month can be, by its number.
+inline constexpr std::uint8_t kLongestMonth[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+constexpr bool LegalDate::is_valid() const noexcept {
+  if (year == 0 || month - 1U >= 12U || day - 1U >= kLongestMonth[month]) {
+    return false;
+  }
+  // The 29th of February is the one day that needs its year.
+  return month != 2 || day != 29 || is_leap_year(year);
+}
 
 // A calendar date read from a text. Its year is wider than a LegalDate's, so
 // that a document's date is never cut down into another one.

@@ -18,7 +18,20 @@ enum class RoundingStrategy : std::uint8_t {
 
 // n/d rounded by `rounding`; d must not be zero. Exact for every n and d: the
 // half-up sum n + d / 2 is never formed, so it cannot wrap.
-[[nodiscard]] Amount divide_rounded(std::uint64_t n, std::uint64_t d, RoundingStrategy rounding) noexcept;
+[[nodiscard]] constexpr Amount divide_rounded(std::uint64_t n, std::uint64_t d,
+                                              RoundingStrategy rounding) noexcept {
+  switch (rounding) {
+    case RoundingStrategy::HalfUp:
+      // (n + d / 2) / d without forming the sum: the remainder reaches the
+      // half exactly when r + d / 2 >= d.
+      return n / d + (n % d >= d - d / 2 ? 1 : 0);
+    case RoundingStrategy::Ceil:
+      return n / d + (n % d != 0 ? 1 : 0);
+    case RoundingStrategy::Floor:
+      break;
+  }
+  return n / d;
+}
 
 // An amount before its final rounding: whole + numer / denom yen.
 struct IntermediateAmount {
@@ -46,23 +59,53 @@ struct Rate {
   // The one application of a rate: amount * numer / denom, the product
   // formed exactly and the quotient rounded once. A zero denominator is
   // found before any product is formed.
-  [[nodiscard]] std::expected<Amount, RateFault> share_of(Amount amount,
-                                                          RoundingStrategy rounding) const noexcept;
+  [[nodiscard]] constexpr std::expected<Amount, RateFault> share_of(
+      Amount amount, RoundingStrategy rounding) const noexcept {
+    if (denom == 0) {
+      return std::unexpected(RateFault::ZeroDenominator);
+    }
+    const auto product = checked_mul(amount, numer);
+    if (!product) {
+      return std::unexpected(RateFault::Overflow);
+    }
+    return divide_rounded(*product, denom, rounding);
+  }
 
   // The same as a step of a calculation: a zero denominator is the input
   // error ZeroDenominator, an overflowing product an Overflow naming it
   // (rate_apply: {amount} * {numer}). The result carries no fraction (numer
   // 0, denom 1).
-  [[nodiscard]] Result<IntermediateAmount> apply(Amount amount, RoundingStrategy rounding) const;
+  [[nodiscard]] Result<IntermediateAmount> apply(Amount amount, RoundingStrategy rounding) const {
+    const auto share = share_of(amount, rounding);
+    if (!share) [[unlikely]] {
+      return std::unexpected(apply_fault(share.error(), amount));
+    }
+    return IntermediateAmount{*share, 0, 1};
+  }
 
   // The same in whole yen, for a rate a calculation takes from its law data.
   // A zero denominator, which checked law data never carries, is reported
   // before any product as an Overflow whose step is `rate_name`, the
   // calculation's own name for the rate ("income_tax_rate", a tier's label).
   [[nodiscard]] Result<Amount> apply_in_yen(Amount amount, RoundingStrategy rounding,
-                                            std::string_view rate_name) const;
+                                            std::string_view rate_name) const {
+    if (denom == 0) [[unlikely]] {
+      return std::unexpected(unnamed_denominator(rate_name));
+    }
+    const auto share = share_of(amount, rounding);
+    if (!share) [[unlikely]] {
+      return std::unexpected(apply_fault(share.error(), amount));
+    }
+    return *share;
+  }
 
   friend bool operator==(const Rate&, const Rate&) = default;
+
+ private:
+  // The failures of apply and apply_in_yen, written out of line: the hot
+  // path of every calculation is the inline success above.
+  [[gnu::cold]] TavroError apply_fault(RateFault fault, Amount amount) const;
+  [[gnu::cold]] static TavroError unnamed_denominator(std::string_view rate_name);
 };
 
 }  // namespace tavro::core
