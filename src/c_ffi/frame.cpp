@@ -10,10 +10,4 @@ void write_error_text(std::string_view text, char* buffer, std::int32_t length) 
   buffer[n] = '\0';
 }
 
-void copy_label(std::string_view text, char (&label)[64]) noexcept {
-  const std::size_t n = std::min(text.size(), sizeof label - 1);
-  std::copy_n(text.data(), n, label);
-  label[n] = '\0';
-}
-
 }  // namespace tavro::c_ffi

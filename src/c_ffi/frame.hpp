@@ -33,7 +33,11 @@ void write_error_text(std::string_view text, char* buffer, std::int32_t length) 
 
 // Copies the first min(size, 63) bytes of `text` and a NUL right after them;
 // the bytes after that NUL are left as they were.
-void copy_label(std::string_view text, char (&label)[64]) noexcept;
+inline void copy_label(std::string_view text, char (&label)[64]) noexcept {
+  const std::size_t n = std::min(text.size(), sizeof label - 1);
+  std::copy_n(text.data(), n, label);
+  label[n] = '\0';
+}
 
 // Copies the first min(steps.size(), N) steps into `target`, each with
 // `write_step(step, element)`, and answers how many were written. Elements

@@ -61,14 +61,15 @@ class DateIndex {
   [[nodiscard]] std::uint32_t slot_at(std::uint32_t key) const noexcept {
     // The last run starting at or before `key`; the first run starts at 0.
     const std::uint32_t year = key >> 9;
-    std::size_t at = 0;
+    const Run* run = runs_.data();
+    const Run* const last = run + (runs_.size() - 1);
     if (year > first_year_) {
-      at = year_runs_[std::min(year, last_year_) - first_year_];
+      run += year_runs_[std::min(year, last_year_) - first_year_];
     }
-    while (at + 1 < runs_.size() && runs_[at + 1].first_key <= key) {
-      ++at;
+    while (run != last && run[1].first_key <= key) {
+      ++run;
     }
-    return runs_[at].slot;
+    return run->slot;
   }
 
   // Appends a run, merged into the last one when its slot is the same.

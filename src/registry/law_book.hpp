@@ -39,7 +39,7 @@ class LawBook {
         return &*uncovered_;
       }
     }
-    return std::unexpected(fault(date));
+    return fault(date);
   }
 
   [[nodiscard]] const DateIndex& index() const noexcept { return index_; }
@@ -50,11 +50,11 @@ class LawBook {
  private:
   // Why `date` has no parameters: out of line, so that the lookup of every
   // call stays small enough to inline.
-  [[gnu::cold, gnu::noinline]] static core::TavroError fault(const core::LegalDate& date) {
+  [[gnu::cold, gnu::noinline]] static core::Result<const Params*> fault(const core::LegalDate& date) {
     if (auto valid = date.validate(); !valid) {
-      return std::move(valid).error();
+      return core::fail(std::move(valid));
     }
-    return date_out_of_range(DateText(date).view());
+    return core::fail(date_out_of_range(DateText(date).view()));
   }
 
   DateIndex index_;

@@ -9,9 +9,9 @@
 
 namespace tavro::core {
 
-InputError LegalDate::invalid_date() const {
+std::expected<void, InputError> LegalDate::invalid_date() const {
   auto invalid = [this](std::string reason) {
-    return InputError{InputError::InvalidDate{to_date_str(), std::move(reason)}};
+    return std::unexpected(InputError{InputError::InvalidDate{to_date_str(), std::move(reason)}});
   };
   if (year == 0) {
     return invalid("年は1以上を指定してください");

@@ -25,7 +25,7 @@ struct LegalDate {
     if (is_valid()) [[likely]] {
       return {};
     }
-    return std::unexpected(invalid_date());
+    return invalid_date();
   }
 
   // Whether validate() succeeds.
@@ -45,8 +45,9 @@ struct LegalDate {
   friend bool operator==(const LegalDate&, const LegalDate&) = default;
 
  private:
-  // The InvalidDate of a date that is not valid.
-  [[gnu::cold]] InputError invalid_date() const;
+  // The InvalidDate of a date that is not valid, built in the caller's
+  // result.
+  [[gnu::cold]] std::expected<void, InputError> invalid_date() const;
 };
 
 [[nodiscard]] constexpr bool is_leap_year(std::uint32_t year) noexcept {

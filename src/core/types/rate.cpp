@@ -22,15 +22,15 @@ Result<Amount> IntermediateAmount::finalize(RoundingStrategy rounding) const {
   return *total;
 }
 
-TavroError Rate::apply_fault(RateFault fault, Amount amount) const {
+TavroError Rate::fault_error(RateFault fault, Amount amount) const {
   if (fault == RateFault::ZeroDenominator) {
     return InputError{InputError::ZeroDenominator{}};
   }
   return TavroError::Overflow{fmt::format("rate_apply: {} * {}", amount, numer)};
 }
 
-TavroError Rate::unnamed_denominator(std::string_view rate_name) {
-  return TavroError::Overflow{std::string(rate_name)};
+Result<Amount> Rate::named_denominator(std::string_view rate_name) {
+  return overflow(std::string(rate_name));
 }
 
 }  // namespace tavro::core

@@ -78,7 +78,7 @@ struct Rate {
   [[nodiscard]] Result<IntermediateAmount> apply(Amount amount, RoundingStrategy rounding) const {
     const auto share = share_of(amount, rounding);
     if (!share) [[unlikely]] {
-      return std::unexpected(apply_fault(share.error(), amount));
+      return apply_fault<IntermediateAmount>(share.error(), amount);
     }
     return IntermediateAmount{*share, 0, 1};
   }
@@ -90,11 +90,11 @@ struct Rate {
   [[nodiscard]] Result<Amount> apply_in_yen(Amount amount, RoundingStrategy rounding,
                                             std::string_view rate_name) const {
     if (denom == 0) [[unlikely]] {
-      return std::unexpected(unnamed_denominator(rate_name));
+      return named_denominator(rate_name);
     }
     const auto share = share_of(amount, rounding);
     if (!share) [[unlikely]] {
-      return std::unexpected(apply_fault(share.error(), amount));
+      return apply_fault<Amount>(share.error(), amount);
     }
     return *share;
   }
@@ -102,10 +102,15 @@ struct Rate {
   friend bool operator==(const Rate&, const Rate&) = default;
 
  private:
-  // The failures of apply and apply_in_yen, written out of line: the hot
-  // path of every calculation is the inline success above.
-  [[gnu::cold]] TavroError apply_fault(RateFault fault, Amount amount) const;
-  [[gnu::cold]] static TavroError unnamed_denominator(std::string_view rate_name);
+  // The failures of apply and apply_in_yen, written out of line and built
+  // in the caller's result: the hot path of every calculation is the inline
+  // success above.
+  template <class T>
+  [[gnu::cold, gnu::noinline]] Result<T> apply_fault(RateFault fault, Amount amount) const {
+    return std::unexpected(fault_error(fault, amount));
+  }
+  [[nodiscard]] TavroError fault_error(RateFault fault, Amount amount) const;
+  [[gnu::cold, gnu::noinline]] static Result<Amount> named_denominator(std::string_view rate_name);
 };
 
 }  // namespace tavro::core
