@@ -455,8 +455,10 @@ TEST(WithholdingTaxTest, ApplyRateAndTwoTierOnTheirOwn) {
   EXPECT_EQ(apply_rate(0, {0, 0}, policy).error().render(),
             "計算中に整数オーバーフローが発生しました: step=withholding_tax_rate");
 
-  // A threshold of zero puts everything in the second tier.
-  const auto tiers = calculate_two_tier(100, rules(kProfessional, "x", std::nullopt, 0), policy);
+  // A threshold of zero puts everything in the second tier. The steps borrow
+  // their labels from the rules, which therefore outlive them.
+  const auto zero_threshold = rules(kProfessional, "x", std::nullopt, 0);
+  const auto tiers = calculate_two_tier(100, zero_threshold, policy);
   ASSERT_TRUE(tiers.has_value()) << tiers.error().render();
   ASSERT_EQ(tiers->steps.size(), 2U);
   EXPECT_EQ(tiers->steps[0].label, "0円以下の部分");
