@@ -68,15 +68,15 @@ struct LegalDate {
   }
 }
 
-// The longest each month can be, by its number.
-inline constexpr std::uint8_t kLongestMonth[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
 constexpr bool LegalDate::is_valid() const noexcept {
-  if (year == 0 || month - 1U >= 12U || day - 1U >= kLongestMonth[month]) {
-    return false;
+  // Every month has its first 28 days, so most dates need nothing more. The
+  // test is one value of the fields alone, so that a second check of the
+  // same date (a lookup's, then a calculation's) is found to be the first.
+  const bool ordinary = (year != 0) & (month - 1U < 12U) & (day - 1U < 28U);
+  if (ordinary) [[likely]] {
+    return true;
   }
-  // The 29th of February is the one day that needs its year.
-  return month != 2 || day != 29 || is_leap_year(year);
+  return year != 0 && month - 1U < 12U && day != 0 && day <= days_in_month(year, month);
 }
 
 // A calendar date read from a text. Its year is wider than a LegalDate's, so
