@@ -79,6 +79,7 @@ void DateIndex::append(std::uint32_t first_key, std::uint32_t slot) {
 
 DateIndex DateIndex::of_periods(std::span<const PeriodDates* const> periods) {
   DateIndex index;
+  index.runs_.clear();
   index.append(0, kNone);  // below the first valid day
   struct Covered {
     std::uint32_t from;  // the first day covered
@@ -118,31 +119,31 @@ DateIndex DateIndex::of_periods(std::span<const PeriodDates* const> periods) {
       index.append(start, slot);
     }
   }
-  index.index_years();
+  index.finish();
   return index;
 }
 
-void DateIndex::index_years() {
+void DateIndex::finish() {
   // Runs start on valid days only (or at key 0), so a run's year is its
   // key's; the four-digit years are where law data has its periods.
   constexpr std::uint32_t kLastFourDigitYear = 9999;
-  first_year_ = runs_.size() > 1 ? runs_[1].first_key >> 9 : 0;
-  last_year_ = first_year_;
+  last_year_ = 0;
   for (const Run& run : runs_) {
     const std::uint32_t year = run.first_key >> 9;
     if (year <= kLastFourDigitYear) {
       last_year_ = std::max(last_year_, year);
     }
   }
-  year_runs_.assign(last_year_ - first_year_ + 1, 0);
+  year_runs_.assign(last_year_ + 1, 0);
   std::uint32_t at = 0;
-  for (std::uint32_t year = first_year_; year <= last_year_; ++year) {
+  for (std::uint32_t year = 1; year <= last_year_; ++year) {
     const std::uint32_t new_year = key(core::LegalDate{static_cast<std::uint16_t>(year), 1, 1});
     while (at + 1 < runs_.size() && runs_[at + 1].first_key <= new_year) {
       ++at;
     }
-    year_runs_[year - first_year_] = at;
+    year_runs_[year] = at;
   }
+  runs_.push_back(Run{kEndKey, kNone});
 }
 
 }  // namespace tavro::registry

@@ -55,18 +55,19 @@ class DateIndex {
     std::uint32_t slot;
     friend bool operator==(const Run&, const Run&) = default;
   };
-  [[nodiscard]] std::span<const Run> runs() const noexcept { return runs_; }
+  [[nodiscard]] std::span<const Run> runs() const noexcept { return {runs_.data(), runs_.size() - 1}; }
 
  private:
+  // Past every key: ends the forward step of a lookup without a bound check.
+  static constexpr std::uint32_t kEndKey = std::numeric_limits<std::uint32_t>::max();
+
   [[nodiscard]] std::uint32_t slot_at(std::uint32_t key) const noexcept {
-    // The last run starting at or before `key`; the first run starts at 0.
+    // The last run starting at or before `key`: the run in force on the
+    // first of January of its year, then forward over the runs that start
+    // later (the last run is the end marker, which no key reaches).
     const std::uint32_t year = key >> 9;
-    const Run* run = runs_.data();
-    const Run* const last = run + (runs_.size() - 1);
-    if (year > first_year_) {
-      run += year_runs_[std::min(year, last_year_) - first_year_];
-    }
-    while (run != last && run[1].first_key <= key) {
+    const Run* run = runs_.data() + year_runs_[std::min(year, last_year_)];
+    while (run[1].first_key <= key) {
       ++run;
     }
     return run->slot;
@@ -74,14 +75,16 @@ class DateIndex {
 
   // Appends a run, merged into the last one when its slot is the same.
   void append(std::uint32_t first_key, std::uint32_t slot);
-  // Fills the table of years once every run is there.
-  void index_years();
+  // Closes the runs with the end marker and fills the table of years, once
+  // every run is there.
+  void finish();
 
-  std::vector<Run> runs_;  // never empty: the first run starts at key 0
-  // year_runs_[y - first_year_]: the run in force on the first of January of
-  // year y, for first_year_ <= y <= last_year_; the years of the second run
-  // and of the last run starting before year 10000.
-  std::uint32_t first_year_ = 0;
+  // Ascending by first key; the first starts at 0, the last is the end
+  // marker (kEndKey) once finished.
+  std::vector<Run> runs_ = {Run{0, kNone}, Run{kEndKey, kNone}};  // no period: every date uncovered
+  // year_runs_[y]: the run in force on the first of January of year y, for
+  // every year up to last_year_, the year of the last run starting before
+  // year 10000; a later year starts from last_year_'s.
   std::uint32_t last_year_ = 0;
   std::vector<std::uint32_t> year_runs_ = {0};
 };
@@ -89,19 +92,22 @@ class DateIndex {
 template <class PairSlot>
 DateIndex DateIndex::join(const DateIndex& a, const DateIndex& b, PairSlot&& pair_slot) {
   DateIndex joined;
+  joined.runs_.clear();
   std::size_t i = 0;
   std::size_t j = 0;
   // Both start at key 0; walk every start of either in ascending order.
-  while (i < a.runs_.size() && j < b.runs_.size()) {
-    const std::uint32_t first = std::max(a.runs_[i].first_key, b.runs_[j].first_key);
-    joined.append(first, pair_slot(a.runs_[i].slot, b.runs_[j].slot));
-    const bool a_next = i + 1 < a.runs_.size();
-    const bool b_next = j + 1 < b.runs_.size();
+  const auto a_runs = a.runs();
+  const auto b_runs = b.runs();
+  while (i < a_runs.size() && j < b_runs.size()) {
+    const std::uint32_t first = std::max(a_runs[i].first_key, b_runs[j].first_key);
+    joined.append(first, pair_slot(a_runs[i].slot, b_runs[j].slot));
+    const bool a_next = i + 1 < a_runs.size();
+    const bool b_next = j + 1 < b_runs.size();
     if (!a_next && !b_next) {
       break;
     }
-    const std::uint32_t next_a = a_next ? a.runs_[i + 1].first_key : kNone;
-    const std::uint32_t next_b = b_next ? b.runs_[j + 1].first_key : kNone;
+    const std::uint32_t next_a = a_next ? a_runs[i + 1].first_key : kNone;
+    const std::uint32_t next_b = b_next ? b_runs[j + 1].first_key : kNone;
     if (next_a <= next_b) {
       ++i;
     }
@@ -109,7 +115,7 @@ DateIndex DateIndex::join(const DateIndex& a, const DateIndex& b, PairSlot&& pai
       ++j;
     }
   }
-  joined.index_years();
+  joined.finish();
   return joined;
 }
 
