@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -120,5 +121,13 @@ template <class T, class E>
 [[nodiscard]] std::unexpected<TavroError> fail(std::expected<T, E>&& failed) {
   return fail(TavroError(std::move(failed).error()));
 }
+
+// The same for a failed step that builds its error only when asked, by
+// fault() (a law handle's lookup).
+template <class Failed>
+requires requires(const Failed& failed) {
+  { failed.fault() } -> std::same_as<TavroError>;
+}
+[[nodiscard]] std::unexpected<TavroError> fail(const Failed& failed) { return fail(failed.fault()); }
 
 }  // namespace tavro::core

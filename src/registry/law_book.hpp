@@ -13,6 +13,40 @@
 
 namespace tavro::registry {
 
+// What a book answers for a date: the parameters in force, or none, and
+// then why not. Two words, so that a call keeps it in registers; the error
+// is only built when a caller asks for it (core::fail, error()).
+template <class Params>
+class Lookup {
+ public:
+  Lookup(const Params* params, const core::LegalDate& date) noexcept : params_(params), date_(date) {}
+
+  [[nodiscard]] bool has_value() const noexcept { return params_ != nullptr; }
+  explicit operator bool() const noexcept { return has_value(); }
+  // The parameters; only where has_value().
+  [[nodiscard]] const Params* operator*() const noexcept { return params_; }
+  [[nodiscard]] const Params* value() const noexcept { return params_; }
+
+  // Why there are none, in the words of the document's loader: an invalid
+  // date is its InvalidDate, any other a DateOutOfRange. Only where
+  // !has_value().
+  [[nodiscard]] core::TavroError fault() const { return fault_of(date_); }
+  [[nodiscard]] core::TavroError error() const { return fault_of(date_); }
+
+ private:
+  // Out of line, and given the date rather than the lookup, so that a call
+  // keeps its lookup in registers.
+  [[gnu::cold, gnu::noinline]] static core::TavroError fault_of(core::LegalDate date) {
+    if (auto valid = date.validate(); !valid) {
+      return std::move(valid).error();
+    }
+    return date_out_of_range(DateText(date).view());
+  }
+
+  const Params* params_;
+  core::LegalDate date_;
+};
+
 // Every period of one law document, checked and converted once, with the
 // index of which is in force on each date. Immutable once built: any number
 // of threads may look dates up in it at once.
@@ -26,20 +60,19 @@ class LawBook {
       : index_(std::move(index)), params_(std::move(params)), uncovered_(std::move(uncovered)) {}
 
   // What the document's loader answers for `date`, without reading the
-  // document: an invalid date is its InvalidDate, a date no period covers a
-  // DateOutOfRange (or the uncovered answer), any other the parameters of
-  // the period in force. They live as long as the book.
-  [[nodiscard]] core::Result<const Params*> at(const core::LegalDate& date) const {
+  // document: for a valid date the parameters of the period in force (or
+  // the uncovered answer), which live as long as the book; otherwise none.
+  [[nodiscard]] Lookup<Params> at(const core::LegalDate& date) const noexcept {
+    const Params* params = nullptr;
     if (date.is_valid()) [[likely]] {
       const std::uint32_t slot = index_.slot(date);
       if (slot != DateIndex::kNone) [[likely]] {
-        return &params_[slot];
-      }
-      if (uncovered_) {
-        return &*uncovered_;
+        params = &params_[slot];
+      } else if (uncovered_) {
+        params = &*uncovered_;
       }
     }
-    return fault(date);
+    return {params, date};
   }
 
   [[nodiscard]] const DateIndex& index() const noexcept { return index_; }
@@ -48,15 +81,6 @@ class LawBook {
   [[nodiscard]] const std::optional<Params>& uncovered() const noexcept { return uncovered_; }
 
  private:
-  // Why `date` has no parameters: out of line, so that the lookup of every
-  // call stays small enough to inline.
-  [[gnu::cold, gnu::noinline]] static core::Result<const Params*> fault(const core::LegalDate& date) {
-    if (auto valid = date.validate(); !valid) {
-      return core::fail(std::move(valid));
-    }
-    return core::fail(date_out_of_range(DateText(date).view()));
-  }
-
   DateIndex index_;
   std::vector<Params> params_;
   std::optional<Params> uncovered_;

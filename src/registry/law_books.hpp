@@ -28,38 +28,35 @@ namespace tavro::registry {
 
 class LawBooks {
  public:
-  [[nodiscard]] core::Result<const core::ConsumptionTaxParams*> consumption_tax(core::LegalDate date) const {
+  [[nodiscard]] Lookup<core::ConsumptionTaxParams> consumption_tax(core::LegalDate date) const {
     return consumption_tax_.at(date);
   }
   // With the consumption tax of the same date.
-  [[nodiscard]] core::Result<const core::BrokerageFeeParams*> brokerage_fee(core::LegalDate date) const {
+  [[nodiscard]] Lookup<core::BrokerageFeeParams> brokerage_fee(core::LegalDate date) const {
     return brokerage_fee_.at(date);
   }
-  [[nodiscard]] core::Result<const core::IncomeTaxParams*> income_tax(core::LegalDate date) const {
+  [[nodiscard]] Lookup<core::IncomeTaxParams> income_tax(core::LegalDate date) const {
     return income_tax_.at(date);
   }
-  [[nodiscard]] core::Result<const core::IncomeDeductionParams*> income_tax_deduction(
-      core::LegalDate date) const {
+  [[nodiscard]] Lookup<core::IncomeDeductionParams> income_tax_deduction(core::LegalDate date) const {
     return income_tax_deduction_.at(date);
   }
   // Every category of the period; a call reads only the first of `category`.
-  [[nodiscard]] core::Result<const core::WithholdingTaxParams*> withholding_tax(
+  [[nodiscard]] Lookup<core::WithholdingTaxParams> withholding_tax(
       core::LegalDate date, core::WithholdingTaxCategory /*category*/) const {
     return withholding_tax_.at(date);
   }
   // Every kind of document of the period; a call reads only `code`'s.
-  [[nodiscard]] core::Result<const core::StampTaxParams*> stamp_tax(
-      core::LegalDate date, core::StampTaxDocumentCode /*code*/) const {
+  [[nodiscard]] Lookup<core::StampTaxParams> stamp_tax(core::LegalDate date,
+                                                       core::StampTaxDocumentCode /*code*/) const {
     return stamp_tax_.at(date);
   }
-  [[nodiscard]] core::Result<const core::YearEndAdjustmentParams*> year_end_adjustment(
-      core::LegalDate date) const {
+  [[nodiscard]] Lookup<core::YearEndAdjustmentParams> year_end_adjustment(core::LegalDate date) const {
     return year_end_adjustment_.at(date);
   }
   // The tables of the period of the payment date, from the table document
   // the index names for it.
-  [[nodiscard]] core::Result<const core::PayrollWithholdingParams*> payroll_withholding(
-      core::LegalDate date) const {
+  [[nodiscard]] Lookup<core::PayrollWithholdingParams> payroll_withholding(core::LegalDate date) const {
     return payroll_withholding_.at(date);
   }
 
