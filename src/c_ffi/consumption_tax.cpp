@@ -9,6 +9,10 @@ namespace {
 
 using namespace tavro;
 
+// Immutable and known to the compiler as it stands, so that the calculation
+// asks it nothing at run time.
+constinit const core::StandardConsumptionTaxPolicy kStandardPolicy;
+
 template <class Law>
 core::Result<core::ConsumptionTaxResult> compute(Law& law, std::uint64_t amount, core::LegalDate date,
                                                  bool apply_reduced_rate) {
@@ -16,10 +20,9 @@ core::Result<core::ConsumptionTaxResult> compute(Law& law, std::uint64_t amount,
   if (!params) {
     return core::fail(std::move(params));
   }
-  const core::StandardConsumptionTaxPolicy policy;
   core::ConsumptionTaxContext context{
       .flags = {},
-      .policy = core::PolicyPtr<core::ConsumptionTaxPolicy>::borrow(policy),
+      .policy = core::PolicyPtr<core::ConsumptionTaxPolicy>::borrow(kStandardPolicy),
       .amount = amount,
       .date = date,
   };

@@ -24,7 +24,8 @@ inline constexpr std::int32_t kUnusableArguments = -1;
 // least its NUL; otherwise the call answers -1 and writes nothing.
 [[nodiscard]] inline bool arguments_usable(const void* result, const char* error_buffer,
                                            std::int32_t error_buffer_length) noexcept {
-  return result != nullptr && error_buffer != nullptr && error_buffer_length > 0;
+  // One branch for the three tests: every call of every entry runs it.
+  return (result != nullptr) & (error_buffer != nullptr) & (error_buffer_length > 0);
 }
 
 // Copies the first min(size, length - 1) bytes of `text`, then a NUL.

@@ -64,11 +64,13 @@ struct Rate {
     if (denom == 0) {
       return std::unexpected(RateFault::ZeroDenominator);
     }
-    const auto product = checked_mul(amount, numer);
-    if (!product) {
+    // The builtin rather than checked_mul: every calculation runs this, and
+    // the flag of an optional is not always kept out of memory.
+    Amount product = 0;
+    if (__builtin_mul_overflow(amount, numer, &product)) {
       return std::unexpected(RateFault::Overflow);
     }
-    return divide_rounded(*product, denom, rounding);
+    return divide_rounded(product, denom, rounding);
   }
 
   // The same as a step of a calculation: a zero denominator is the input

@@ -19,12 +19,15 @@ class ConsumptionTaxPolicy {
 };
 
 // The reduced rate exactly when the caller asks for it; fractions of a yen
-// dropped.
+// dropped. Its answers are inline, so a calculation that borrows it where
+// its type is known asks nothing at run time.
 class StandardConsumptionTaxPolicy final : public ConsumptionTaxPolicy {
  public:
   [[nodiscard]] std::string_view describe() const override;
-  [[nodiscard]] bool should_apply_reduced_rate(const ConsumptionTaxContext& context) const override;
-  [[nodiscard]] RoundingStrategy tax_rounding() const override;
+  [[nodiscard]] bool should_apply_reduced_rate(const ConsumptionTaxContext& context) const override {
+    return context.flags.contains(ConsumptionTaxFlag::ApplyReducedRate);
+  }
+  [[nodiscard]] RoundingStrategy tax_rounding() const override { return RoundingStrategy::Floor; }
 };
 
 }  // namespace tavro::core
