@@ -62,19 +62,14 @@ class SmallList {
     spill(n);
   }
 
+  // Inline while there is room inside; the rest out of line, so that the
+  // lines of a calculation are written where it runs.
   void push_back(T item) {
-    if (spilled()) {
-      heap_.push_back(std::move(item));
-      size_ = heap_.size();
+    if (size_ < N && !spilled()) [[likely]] {
+      inline_[size_++] = std::move(item);
       return;
     }
-    if (size_ == N) {
-      spill(N + 1);
-      heap_.push_back(std::move(item));
-      size_ = heap_.size();
-      return;
-    }
-    inline_[size_++] = std::move(item);
+    push_back_beyond(std::move(item));
   }
 
   void clear() noexcept {
@@ -100,6 +95,14 @@ class SmallList {
   friend bool operator==(const SmallList& a, const SmallList& b) { return std::ranges::equal(a, b); }
 
  private:
+  [[gnu::noinline]] void push_back_beyond(T item) {
+    if (!spilled()) {
+      spill(N + 1);
+    }
+    heap_.push_back(std::move(item));
+    size_ = heap_.size();
+  }
+
   // On the heap once it has held more than N, or been asked to.
   [[nodiscard]] bool spilled() const noexcept { return heap_.capacity() != 0; }
 
