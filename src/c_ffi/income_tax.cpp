@@ -10,6 +10,10 @@ namespace {
 
 using namespace tavro;
 
+// Immutable and known to the compiler as it stands, so that the calculation
+// asks it nothing at run time.
+constinit const core::StandardIncomeTaxPolicy kStandardPolicy;
+
 template <class Law>
 core::Result<core::IncomeTaxResult> compute(Law& law, std::uint64_t taxable_income, core::LegalDate date,
                                             bool apply_reconstruction_tax) {
@@ -17,10 +21,9 @@ core::Result<core::IncomeTaxResult> compute(Law& law, std::uint64_t taxable_inco
   if (!params) {
     return core::fail(std::move(params));
   }
-  const core::StandardIncomeTaxPolicy policy;
   core::IncomeTaxContext context{
       .flags = {},
-      .policy = core::PolicyPtr<core::IncomeTaxPolicy>::borrow(policy),
+      .policy = core::PolicyPtr<core::IncomeTaxPolicy>::borrow(kStandardPolicy),
       .taxable_income = taxable_income,
       .date = date,
   };

@@ -24,7 +24,9 @@ class IncomeTaxPolicy {
 
 // The reconstruction tax when the caller asks for it and the year lies in
 // the years of the levy, 2013 to 2037 (the years stored in the law data are
-// not consulted); fractions of a yen dropped everywhere.
+// not consulted); fractions of a yen dropped everywhere. Its answers are
+// inline, so a calculation that borrows it where its type is known asks
+// nothing at run time.
 class StandardIncomeTaxPolicy final : public IncomeTaxPolicy {
  public:
   static constexpr std::uint16_t kReconstructionFirstYear = 2013;
@@ -32,9 +34,12 @@ class StandardIncomeTaxPolicy final : public IncomeTaxPolicy {
 
   [[nodiscard]] std::string_view describe() const override;
   [[nodiscard]] bool should_apply_reconstruction_tax(const LegalDate& date,
-                                                     const IncomeTaxFlags& flags) const override;
-  [[nodiscard]] RoundingStrategy bracket_rounding() const override;
-  [[nodiscard]] RoundingStrategy reconstruction_rounding() const override;
+                                                     const IncomeTaxFlags& flags) const override {
+    return flags.contains(IncomeTaxFlag::ApplyReconstructionTax) && date.year >= kReconstructionFirstYear &&
+           date.year <= kReconstructionLastYear;
+  }
+  [[nodiscard]] RoundingStrategy bracket_rounding() const override { return RoundingStrategy::Floor; }
+  [[nodiscard]] RoundingStrategy reconstruction_rounding() const override { return RoundingStrategy::Floor; }
 };
 
 }  // namespace tavro::core
