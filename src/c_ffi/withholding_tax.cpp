@@ -10,6 +10,10 @@ namespace {
 
 using namespace tavro;
 
+// Immutable and known to the compiler as it stands, so that the calculation
+// asks it nothing at run time.
+constinit const core::StandardWithholdingTaxPolicy kStandardPolicy;
+
 template <class Law>
 core::Result<core::WithholdingTaxResult> compute(Law& law, std::uint64_t payment_amount,
                                                  std::uint64_t separated_consumption_tax_amount,
@@ -24,10 +28,9 @@ core::Result<core::WithholdingTaxResult> compute(Law& law, std::uint64_t payment
   if (!params) {
     return core::fail(std::move(params));
   }
-  const core::StandardWithholdingTaxPolicy policy;
   core::WithholdingTaxContext context{
       .flags = {},
-      .policy = core::PolicyPtr<core::WithholdingTaxPolicy>::borrow(policy),
+      .policy = core::PolicyPtr<core::WithholdingTaxPolicy>::borrow(kStandardPolicy),
       .payment_amount = payment_amount,
       .separated_consumption_tax_amount = separated_consumption_tax_amount,
       .date = date,

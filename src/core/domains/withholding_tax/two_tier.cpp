@@ -20,43 +20,22 @@ WithholdingTierLabel withholding_tier_label(Amount threshold, WithholdingTier ti
   return label;
 }
 
-Result<TwoTierTax> calculate_two_tier(Amount taxable_amount, const WithholdingTaxCategoryParams& rules,
-                                      const WithholdingTaxPolicy& policy) {
+TavroError two_tier_fault(Amount taxable_amount, const WithholdingTaxCategoryParams& rules,
+                          RoundingStrategy rounding) {
   const Amount threshold = rules.threshold;
-  TwoTierTax tiers;
-
-  const Amount first = std::min(taxable_amount, threshold);
-  auto base_tax = apply_rate(first, rules.base_rate, policy);
+  auto base_tax =
+      rules.base_rate.apply_in_yen(std::min(taxable_amount, threshold), rounding, "withholding_tax_rate");
   if (!base_tax) {
-    return fail(std::move(base_tax));
+    return std::move(base_tax).error();
   }
-  tiers.steps.push_back(WithholdingTaxStep{
-      .label = rules.base_tier_label,
-      .taxable_amount = first,
-      .rate = rules.base_rate,
-      .tax_amount = *base_tax,
-  });
-  tiers.total = *base_tax;
-
   if (taxable_amount > threshold) {
-    const Amount excess = taxable_amount - threshold;
-    auto excess_tax = apply_rate(excess, rules.excess_rate, policy);
+    auto excess_tax =
+        rules.excess_rate.apply_in_yen(taxable_amount - threshold, rounding, "withholding_tax_rate");
     if (!excess_tax) {
-      return fail(std::move(excess_tax));
+      return std::move(excess_tax).error();
     }
-    const auto total = checked_add(*base_tax, *excess_tax);
-    if (!total) {
-      return overflow("withholding_tax_total");
-    }
-    tiers.steps.push_back(WithholdingTaxStep{
-        .label = rules.excess_tier_label,
-        .taxable_amount = excess,
-        .rate = rules.excess_rate,
-        .tax_amount = *excess_tax,
-    });
-    tiers.total = *total;
   }
-  return tiers;
+  return TavroError::Overflow{"withholding_tax_total"};
 }
 
 }  // namespace tavro::core
