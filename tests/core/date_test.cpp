@@ -45,6 +45,25 @@ TEST(LegalDateTest, ValidateReportsTheFirstFaultyField) {
   }
 }
 
+// The shortcut for the first 28 days of a month against the calendar, for
+// every month and day field a caller can pass, in common, leap and century
+// years and at the ends of the year's range.
+TEST(LegalDateTest, IsValidAgreesWithTheCalendarForEveryField) {
+  for (const std::uint16_t year :
+       {std::uint16_t{0}, std::uint16_t{1}, std::uint16_t{1900}, std::uint16_t{2000}, std::uint16_t{2023},
+        std::uint16_t{2024}, std::uint16_t{65535}}) {
+    for (unsigned month = 0; month <= 255; ++month) {
+      for (unsigned day = 0; day <= 255; ++day) {
+        const bool real = year != 0 && month >= 1 && month <= 12 && day >= 1 &&
+                          day <= tavro::core::days_in_month(year, static_cast<std::uint8_t>(month));
+        const LegalDate date{year, static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day)};
+        ASSERT_EQ(date.is_valid(), real) << date.to_date_str();
+        ASSERT_EQ(date.validate().has_value(), real) << date.to_date_str();
+      }
+    }
+  }
+}
+
 TEST(LegalDateTest, ToDateStrPadsToMinimumWidthsWithoutValidating) {
   const std::pair<LegalDate, const char*> cases[] = {
       {{2024, 4, 1}, "2024-04-01"},   {{7, 1, 1}, "0007-01-01"},     {{12345, 1, 1}, "12345-01-01"},

@@ -111,7 +111,8 @@ bool same(const tavro::core::BrokerageFeeParams& a, const tavro::core::Brokerage
 // A book's answer and a load's for one date: the same error text, or equal
 // parameters.
 template <class Params>
-void expect_same_answer(const Result<const Params*>& book, const Result<Params>& load, LegalDate date) {
+void expect_same_answer(const tavro::registry::Lookup<Params>& book, const Result<Params>& load,
+                        LegalDate date) {
   ASSERT_EQ(book.has_value(), load.has_value()) << date.to_date_str() << ": " << failure(load);
   if (!load) {
     EXPECT_EQ(book.error().render(), load.error().render()) << date.to_date_str();

@@ -13,6 +13,7 @@
 
 #include "core/error.hpp"
 #include "core/types/date.hpp"
+#include "registry/law_book.hpp"
 
 namespace registry_test {
 
@@ -20,6 +21,12 @@ namespace registry_test {
 template <class T>
 std::string failure(const tavro::core::Result<T>& result) {
   return result ? std::string("(loaded)") : result.error().render();
+}
+
+// The same for a law handle's lookup.
+template <class Params>
+std::string failure(const tavro::registry::Lookup<Params>& lookup) {
+  return lookup ? std::string("(loaded)") : lookup.error().render();
 }
 
 // Where an edit applies: the `occurrence`-th place (from 0) of the text to
