@@ -22,10 +22,11 @@ namespace tavro::registry {
 // (10000 to 65535); the index keeps the runs where the answer stays the same,
 // found by searching for the first day whose text reaches each start and
 // passes each end. A lookup then starts at the run in force on the first of
-// January of the date's year, read from a table of the years between the
-// first and the last run starting before year 10000, and steps forward over
-// the runs that start later in that year (or, beyond the table, later on): a
-// few comparisons, where a binary search would take several branches.
+// January of the date's year, read from a table of every year up to that of
+// the last run starting before year 10000 (a few kilobytes), and steps
+// forward over the runs that start later in that year (or, beyond the table,
+// later on) until an end marker: a few comparisons, where a binary search
+// would take several branches.
 class DateIndex {
  public:
   // No period covers the date.
