@@ -382,53 +382,137 @@ bool read_record(Value value, T& out, const Path& path, Reader& reader) {
   return complete;
 }
 
-// Whether every field of T is a scalar (a fraction, a citation, a bracket).
 template <Record T>
-consteval bool all_scalar_fields() {
+consteval bool flat_record();
+
+// Whether a member of type M is read in place in a flat record: a scalar, or
+// a flat record itself, required or optional.
+template <class M>
+consteval bool flat_member() {
+  if constexpr (IsScalar<M>::value) {
+    return true;
+  } else if constexpr (IsOptional<M>::value) {
+    return flat_member<typename M::value_type>();
+  } else if constexpr (Record<M>) {
+    return flat_record<M>();
+  } else {
+    return false;
+  }
+}
+
+// Whether every field of T is a scalar or a record of such fields, however
+// deep: a fraction, a citation, a bracket with its rate, a category with its
+// method and the method's two rates.
+template <Record T>
+consteval bool flat_record() {
   if constexpr (std::tuple_size_v<std::remove_cvref_t<decltype(Fields<T>::list)>> == 0) {
     return false;  // reads any object
+  } else {
+    return std::apply(
+        [](const auto&... each) {
+          return (flat_member<std::remove_cvref_t<decltype(std::declval<T&>().*(each.member))>>() && ...);
+        },
+        Fields<T>::list);
   }
+}
+
+template <Record T, bool Forced, std::size_t... I>
+[[gnu::always_inline]] inline bool take_flat_in_order(Value value, T& out,
+                                                      std::index_sequence<I...> /*unused*/) noexcept;
+
+// A flat record taken where it stands (see take_flat_in_order); false at
+// anything it does not expect. Forced: every field's step inline.
+template <Record T, bool Forced>
+[[gnu::always_inline]] inline bool take_flat_record(Value value, T& out) noexcept {
+  constexpr std::size_t count = std::tuple_size_v<std::remove_cvref_t<decltype(Fields<T>::list)>>;
+  return take_flat_in_order<T, Forced>(value, out, std::make_index_sequence<count>());
+}
+
+// Field Index of a flat record taken at the cursor where its key is there
+// (see take_flat_in_order); an optional field whose key is not there is
+// absent. False at anything else.
+template <Record T, std::size_t Index>
+[[gnu::always_inline]] inline bool take_flat_field(MemberCursor& member, T& out) noexcept {
+  constexpr auto& f = std::get<Index>(Fields<T>::list);
+  constexpr std::string_view expected = f.key;
+  auto& target = out.*(f.member);
+  using Target = std::remove_cvref_t<decltype(target)>;
+  if (!member.done()) {
+    const std::string_view key = member.key();
+    if (key.size() == expected.size() && same_bytes<expected.size()>(key.data(), expected.data())) {
+      if constexpr (IsScalar<Target>::value) {
+        const std::size_t words = take_scalar(member.value(), target);
+        member.advance_past_scalar(words);
+        return words != 0;
+      } else {
+        const Value inner = member.value();
+        if constexpr (IsOptional<Target>::value) {
+          if (inner.is_null()) {
+            target.reset();
+            member.advance_past_scalar(1);
+            return true;
+          }
+          if (!take_flat_record<typename Target::value_type, true>(inner, target.emplace())) {
+            return false;
+          }
+        } else if (!take_flat_record<Target, true>(inner, target)) {
+          return false;
+        }
+        member.advance_past_container();  // an object, or it would not have been taken
+        return true;
+      }
+    }
+  }
+  if constexpr (IsOptional<Target>::value) {
+    target.reset();  // left out
+    return true;
+  } else {
+    return false;
+  }
+}
+
+// Whether a flat record holds records (a category's method, its rates).
+template <Record T>
+consteval bool holds_records() {
   return std::apply(
       [](const auto&... each) {
-        return (IsScalar<std::remove_cvref_t<decltype(std::declval<T&>().*(each.member))>>::value && ...);
+        return (!IsScalar<std::remove_cvref_t<decltype(std::declval<T&>().*(each.member))>>::value || ...);
       },
       Fields<T>::list);
 }
 
-// A record of scalars read where it stands, without a call, when it is
-// written as documents write it: an object whose members come in the
-// schema's order, each of its type, optional keys perhaps left out, nothing
-// else. Answers false at the first thing it does not expect, and then the
-// record is read again, from its first member, by read_record, whose answer
-// and message are the final ones; what this left in `out` is overwritten or
-// not looked at.
-template <Record T, std::size_t... I>
-[[gnu::always_inline]] inline bool take_scalars_in_order(Value value, T& out,
-                                                         std::index_sequence<I...> /*unused*/) noexcept {
+// A flat record read where it stands, without a call, when it is written as
+// documents write it: an object whose members come in the schema's order,
+// each of its type, optional keys perhaps left out (or null), nothing else,
+// and the same of every record inside it. Answers false at the first thing
+// it does not expect, and then the record is read again, from its first
+// member, by read_record, whose answer and message are the final ones; what
+// this left in `out` is overwritten or not looked at (it writes a member only
+// where its key is, and read_record reads every key that is there).
+template <Record T, bool Forced, std::size_t... I>
+[[gnu::always_inline]] inline bool take_flat_in_order(Value value, T& out,
+                                                      std::index_sequence<I...> /*unused*/) noexcept {
   if (!value.is_object()) {
     return false;
   }
   MemberCursor member(value);
-  const auto take = [&]<std::size_t Index>(std::integral_constant<std::size_t, Index>) {
-    constexpr auto& f = std::get<Index>(Fields<T>::list);
-    constexpr std::string_view expected = f.key;
-    auto& target = out.*(f.member);
-    if (!member.done()) {
-      const std::string_view key = member.key();
-      if (key.size() == expected.size() && same_bytes<expected.size()>(key.data(), expected.data())) {
-        const std::size_t words = take_scalar(member.value(), target);
-        member.advance_past_scalar(words);
-        return words != 0;
-      }
-    }
-    if constexpr (IsOptional<std::remove_cvref_t<decltype(target)>>::value) {
-      target.reset();  // left out
-      return true;
-    } else {
-      return false;
-    }
-  };
-  return (take(std::integral_constant<std::size_t, I>{}) && ...) && member.done();
+  if constexpr (Forced) {
+    // Each field's step inline: left to itself the compiler calls out for
+    // the fields that hold records, and for each field of those.
+    const auto take = [&]<std::size_t Index>(std::integral_constant<std::size_t, Index>)
+        __attribute__((always_inline)) {
+      return take_flat_field<T, Index>(member, out);
+    };
+    return (take(std::integral_constant<std::size_t, I>{}) && ...) && member.done();
+  } else {
+    // A record of scalars alone, read from a list or a record that is not
+    // flat: the compiler's own choice of what to inline reads the stamp
+    // tax's brackets faster than forcing every field inline.
+    const auto take = [&]<std::size_t Index>(std::integral_constant<std::size_t, Index>) {
+      return take_flat_field<T, Index>(member, out);
+    };
+    return (take(std::integral_constant<std::size_t, I>{}) && ...) && member.done();
+  }
 }
 
 template <class T>
@@ -533,9 +617,8 @@ bool read(Value value, T& out, const Path& path, Reader& reader) {
     return ok;
   } else {
     static_assert(Record<T>, "no reading rule for this member type");
-    if constexpr (all_scalar_fields<T>()) {
-      constexpr std::size_t count = std::tuple_size_v<std::remove_cvref_t<decltype(Fields<T>::list)>>;
-      if (take_scalars_in_order(value, out, std::make_index_sequence<count>())) {
+    if constexpr (flat_record<T>()) {
+      if (take_flat_record<T, holds_records<T>()>(value, out)) {
         return true;
       }
     }

@@ -271,6 +271,11 @@ class MemberCursor {
   // Past the current member, whose value the caller has read as a scalar of
   // `words` tape words (a number two, a string, boolean or null one).
   [[gnu::always_inline]] void advance_past_scalar(std::size_t words) noexcept { at_ += 1 + words; }
+  // Past the current member, whose value the caller knows to be an object or
+  // an array: its start word holds the index just past its end.
+  [[gnu::always_inline]] void advance_past_container() noexcept {
+    at_ = static_cast<std::uint32_t>(tape_->words[at_ + 1]);
+  }
 
  private:
   Tape* tape_;
