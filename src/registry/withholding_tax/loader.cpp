@@ -43,17 +43,13 @@ core::Result<core::WithholdingTaxCategory> check_category(const withholding_tax:
   return parse_category_code(entry.code);
 }
 
-core::WithholdingTaxCategoryParams copy_category(const withholding_tax::CategoryEntry& entry,
-                                                 core::WithholdingTaxCategory category) {
+// The category's rules, built where they are kept (its label inline where it
+// fits, its tier labels written from its threshold).
+void copy_category(const withholding_tax::CategoryEntry& entry, core::WithholdingTaxCategory category,
+                   core::WithholdingTaxCategoryList& into) {
   const auto& method = entry.method;
-  return core::WithholdingTaxCategoryParams{
-      .category = category,
-      .label = std::string(entry.label),
-      .threshold = method.threshold,
-      .base_rate = method.base_rate.to_rate(),
-      .excess_rate = method.excess_rate.to_rate(),
-      .submission_prize_exemption_threshold = entry.submission_prize_exemption_threshold,
-  };
+  into.emplace_back(category, entry.label, method.threshold, method.base_rate.to_rate(),
+                    method.excess_rate.to_rate(), entry.submission_prize_exemption_threshold);
 }
 
 struct WithholdingTaxLoading {
@@ -68,18 +64,22 @@ struct WithholdingTaxLoading {
   // computes with that one); every category is checked all the same.
   std::optional<core::WithholdingTaxCategory> only;
 
+  // The rules are built in the result they are returned in, never moved on
+  // the way out.
   core::Result<Params> convert(const withholding_tax::HistoryEntry& period) const {
-    Params params;
+    core::Result<Params> params;
+    auto& copied = params->categories;
     const auto& categories = period.params.categories;
-    params.categories.reserve(only ? 1 : categories.size());
+    copied.reserve(only ? 1 : categories.size());
     for (std::size_t i = 0; i < categories.size(); ++i) {
       const auto& entry = categories[i];
       auto category = check_category(entry, i);
       if (!category) {
-        return core::fail(std::move(category));
+        params = core::fail(std::move(category));
+        return params;
       }
-      if (!only || (*category == *only && params.categories.empty())) {
-        params.categories.push_back(copy_category(entry, *category));
+      if (!only || (*category == *only && copied.empty())) {
+        copy_category(entry, *category, copied);
       }
     }
     return params;
