@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace tavro::core {
@@ -12,6 +13,8 @@ namespace tavro::core {
 template <std::size_t Capacity>
 class InlineText {
  public:
+  static constexpr std::size_t kCapacity = Capacity;
+
   constexpr InlineText() noexcept = default;
 
   constexpr InlineText& append(std::string_view text) noexcept {
@@ -19,6 +22,16 @@ class InlineText {
     std::copy_n(text.data(), n, text_ + size_);
     size_ += n;
     return *this;
+  }
+
+  // The first `size` bytes (at most Capacity) of the Capacity bytes at
+  // `buffer`, every one of which must be readable: a writer that laid its
+  // text out in a buffer of its own takes it in one move of a fixed size.
+  [[nodiscard]] static InlineText from_buffer(const char* buffer, std::size_t size) noexcept {
+    InlineText text;
+    std::memcpy(text.text_, buffer, Capacity);
+    text.size_ = std::min(size, Capacity);
+    return text;
   }
 
   [[nodiscard]] constexpr std::string_view view() const noexcept { return {text_, size_}; }
