@@ -468,4 +468,56 @@ TEST(WithholdingTaxTest, ApplyRateAndTwoTierOnTheirOwn) {
   EXPECT_EQ(tiers->total, 20U);
 }
 
+// The tier labels are written digit pair by digit pair: every length of
+// threshold, odd and even, the smallest and the largest.
+TEST(WithholdingTaxTest, TierLabelsOfEveryThreshold) {
+  for (const Amount threshold : {Amount{0}, Amount{7}, Amount{10}, Amount{99}, Amount{100}, Amount{105},
+                                 Amount{12345}, Amount{1000000}, Amount{9999999999}, kMax}) {
+    const std::string digits = std::to_string(threshold);
+    EXPECT_EQ(withholding_tier_label(threshold, WithholdingTier::Base), digits + "円以下の部分");
+    EXPECT_EQ(withholding_tier_label(threshold, WithholdingTier::Excess), digits + "円超の部分");
+  }
+}
+
+// A call's one category lives inside its rules and a short label inside the
+// category; more categories, and longer labels, on the heap. Copied or moved
+// either way, the rules keep every category and label, and a result borrows
+// the label of the rules it was computed from.
+TEST(WithholdingTaxTest, RulesKeepTheirCategoriesAndLabelsCopiedOrMoved) {
+  const std::string fits(48, 'a');  // the most held inline
+  const std::string longer(49, 'b');
+  const std::string japanese = "源泉徴収の対象となる報酬・料金等のうち原稿料・講演料等";
+  for (const std::string& label : {std::string(), std::string("専属契約金"), fits, longer, japanese}) {
+    for (const std::size_t count : {std::size_t{1}, std::size_t{3}}) {
+      WithholdingTaxParams original;
+      original.categories.push_back(rules(kProfessional, label));
+      if (count == 3) {
+        original.categories.push_back(rules(kManuscript, "second"));
+        original.categories.push_back(rules(kExclusive, label + "third"));
+      }
+      WithholdingTaxParams copied = original;
+      WithholdingTaxParams assigned;
+      assigned = copied;
+      WithholdingTaxParams moved = std::move(copied);
+      WithholdingTaxParams move_assigned;
+      move_assigned = std::move(assigned);
+      for (const WithholdingTaxParams* params : {&original, &moved, &move_assigned}) {
+        ASSERT_EQ(params->categories.size(), count) << label;
+        EXPECT_EQ(params->categories[0].label, label);
+        EXPECT_EQ(params->categories[0].base_tier_label, "1000000円以下の部分");
+        if (count == 3) {
+          EXPECT_EQ(params->categories[1].label, "second");
+          EXPECT_EQ(params->categories[2].label, label + "third");
+        }
+        const auto result = calculate_withholding_tax(context(kProfessional, 2000000, 0, false), *params);
+        ASSERT_TRUE(result.has_value()) << result.error().render();
+        EXPECT_EQ(result->category_label, label);
+        EXPECT_EQ(result->category_label.data(), std::string_view(params->categories[0].label).data());
+        ASSERT_EQ(result->steps.size(), 2U);
+        EXPECT_EQ(result->steps[1].label, "1000000円超の部分");
+      }
+    }
+  }
+}
+
 }  // namespace

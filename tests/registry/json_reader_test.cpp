@@ -35,7 +35,41 @@ struct Keys {
   std::optional<std::uint64_t> abcdefghijklmnopq;
 };
 
+// Records inside records, all of scalars, as a category holds its method and
+// the method its rates: read in place where written in order.
+struct Ratio {
+  std::uint64_t numer = 0;
+  std::uint64_t denom = 0;
+};
+
+struct Rule {
+  std::string_view code;
+  std::optional<Ratio> rate;
+  Ratio base;
+  std::optional<std::uint64_t> cap;
+};
+
+struct Rules {
+  json::List<Rule> rules;
+};
+
 }  // namespace
+
+template <>
+struct tavro::registry::json::Fields<Ratio> {
+  static constexpr auto list = std::tuple{field("numer", &Ratio::numer), field("denom", &Ratio::denom)};
+};
+
+template <>
+struct tavro::registry::json::Fields<Rule> {
+  static constexpr auto list = std::tuple{field("code", &Rule::code), field("rate", &Rule::rate),
+                                          field("base", &Rule::base), field("cap", &Rule::cap)};
+};
+
+template <>
+struct tavro::registry::json::Fields<Rules> {
+  static constexpr auto list = std::tuple{field("rules", &Rules::rules)};
+};
 
 template <>
 struct tavro::registry::json::Fields<Keys> {
@@ -461,6 +495,74 @@ TEST_F(JsonReader, MessageStaysOneLineWhenAKeyHoldsControlCharacters) {
     const std::string rendered = failure(c.text);
     EXPECT_EQ(rendered, parse_error(c.cause)) << c.label;
     EXPECT_EQ(rendered.find_first_of("\n\r"), std::string::npos) << c.label;
+  }
+}
+
+// A record of scalars and records of scalars is read in place when written
+// in order, and otherwise again by the general reading, whose answer and
+// message are the same whichever way the read began: an optional record
+// given, null or left out, records inside out of order or with keys of their
+// own, and the faults of each.
+TEST_F(JsonReader, RecordsInsideRecordsReadAlikeInPlaceOrNot) {
+  static_assert(json::flat_record<Rule>() && json::holds_records<Rule>());
+  struct Case {
+    const char* label;
+    std::string rule;  // one element of `rules`, after one written in order
+    std::string read;  // code, rate, base, cap as the read found them; or the failure
+  };
+  const auto read_rules = [](const std::string& rule) -> std::string {
+    const std::string text =
+        R"({"rules":[{"code":"a","rate":{"numer":1,"denom":2},"base":{"numer":3,"denom":4},)"
+        R"("cap":5},)" +
+        rule + "]}";
+    json::Parser parser;
+    const auto doc = json::read_document<Rules>(parser, json::Source{text, false}, "test/doc.json");
+    if (!doc) {
+      return doc.error().render();
+    }
+    std::string out;
+    for (const Rule& r : doc->rules) {
+      out += std::string(r.code) + " " +
+             (r.rate ? std::to_string(r.rate->numer) + "/" + std::to_string(r.rate->denom) : "-") + " " +
+             std::to_string(r.base.numer) + "/" + std::to_string(r.base.denom) + " " +
+             (r.cap ? std::to_string(*r.cap) : "-") + ";";
+    }
+    return out;
+  };
+  const std::string first = "a 1/2 3/4 5;";
+  const Case cases[] = {
+      {"in order", R"({"code":"b","rate":{"numer":6,"denom":7},"base":{"numer":8,"denom":9},"cap":10})",
+       first + "b 6/7 8/9 10;"},
+      {"optional record null, optional scalar left out",
+       R"({"code":"b","rate":null,"base":{"numer":8,"denom":9}})", first + "b - 8/9 -;"},
+      {"optional record left out", R"({"code":"b","base":{"numer":8,"denom":9},"cap":null})",
+       first + "b - 8/9 -;"},
+      {"a record's members out of order",
+       R"({"code":"b","rate":{"denom":7,"numer":6},"base":{"numer":8,"denom":9}})", first + "b 6/7 8/9 -;"},
+      {"a key of its own in the last record",
+       R"({"code":"b","rate":{"numer":6,"denom":7},"base":{"numer":8,"denom":9,"note":[1]},"cap":10})",
+       first + "b 6/7 8/9 10;"},
+      {"a key of its own after every field",
+       R"({"code":"b","rate":{"numer":6,"denom":7},"base":{"numer":8,"denom":9},"x":{}})",
+       first + "b 6/7 8/9 -;"},
+      {"records in another order",
+       R"({"base":{"numer":8,"denom":9},"code":"b","rate":{"numer":6,"denom":7}})", first + "b 6/7 8/9 -;"},
+      {"a record missing a key", R"({"code":"b","rate":{"numer":6},"base":{"numer":8,"denom":9}})",
+       parse_error("missing key `denom` in rules[1].rate")},
+      {"a record that is no object", R"({"code":"b","rate":{"numer":6,"denom":7},"base":[8,9]})",
+       parse_error("rules[1].base: expected an object, found an array")},
+      {"a scalar of another type inside",
+       R"({"code":"b","rate":{"numer":6,"denom":"7"},"base":{"numer":8,"denom":9}})",
+       parse_error(
+           "rules[1].rate.denom: expected an integer from 0 to 18446744073709551615, found a string")},
+      {"an optional record given twice",
+       R"({"code":"b","rate":null,"rate":{"numer":6,"denom":7},"base":{"numer":8,"denom":9}})",
+       parse_error("duplicate key `rate` in rules[1]")},
+      {"a required record left out", R"({"code":"b","rate":{"numer":6,"denom":7}})",
+       parse_error("missing key `base` in rules[1]")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(read_rules(c.rule), c.read) << c.label;
   }
 }
 

@@ -296,6 +296,33 @@ TEST(WithholdingTaxLoader, CategoriesAreKeptAsWritten) {
   EXPECT_EQ(second.submission_prize_exemption_threshold, std::optional<std::uint64_t>(0));
 }
 
+// A call's label is held inline up to 48 bytes and on the heap beyond: one
+// of any length is kept whole by a call's load, a whole period's and a law
+// handle's book.
+TEST(WithholdingTaxLoader, ALabelOfAnyLengthIsKeptWhole) {
+  for (const std::string& label :
+       {std::string(), std::string(48, 'x'), std::string(49, 'x'),
+        std::string("報酬・料金、契約金又は賞金に係る源泉徴収（原稿料・講演料等）")}) {
+    const std::string text =
+        edit(builtin(), R"("label": "税理士等の報酬・料金")", "\"label\": \"" + label + "\"");
+    const auto one =
+        load_withholding_tax_category_params_from_text(text, kToday, WithholdingTaxCategory::ProfessionalFee);
+    ASSERT_TRUE(one) << one.error().render();
+    ASSERT_EQ(one->categories.size(), 1U);
+    EXPECT_EQ(one->categories[0].label, label);
+    const auto all = load_withholding_tax_params_from_text(text, kToday);
+    ASSERT_TRUE(all) << all.error().render();
+    ASSERT_EQ(all->categories.size(), 3U);
+    EXPECT_EQ(all->categories[1].label, label);
+    EXPECT_EQ(all->categories[2].label, "専属契約金");
+    const auto book = tavro::registry::load_withholding_tax_book_from_text(text);
+    ASSERT_TRUE(book) << book.error().render();
+    const auto in_force = book->at(kToday);
+    ASSERT_TRUE(in_force) << in_force.error().render();
+    EXPECT_EQ((*in_force)->categories[1].label, label);
+  }
+}
+
 TEST(WithholdingTaxLoader, UnreadableDocumentIsAParseError) {
   for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
            {edit(builtin(), R"("method")", R"("way")"),
