@@ -122,12 +122,13 @@ template <class T, class E>
   return fail(TavroError(std::move(failed).error()));
 }
 
-// The same for a failed step that builds its error only when asked, by
-// fault() (a law handle's lookup).
+// The same for a failed step that builds its error by value only when asked
+// (a law handle's lookup); an expected, whose error() is a reference, takes
+// the overload above.
 template <class Failed>
 requires requires(const Failed& failed) {
-  { failed.fault() } -> std::same_as<TavroError>;
+  { failed.error() } -> std::same_as<TavroError>;
 }
-[[nodiscard]] std::unexpected<TavroError> fail(const Failed& failed) { return fail(failed.fault()); }
+[[nodiscard]] std::unexpected<TavroError> fail(const Failed& failed) { return fail(failed.error()); }
 
 }  // namespace tavro::core

@@ -30,7 +30,6 @@ class Lookup {
   // Why there are none, in the words of the document's loader: an invalid
   // date is its InvalidDate, any other a DateOutOfRange. Only where
   // !has_value().
-  [[nodiscard]] core::TavroError fault() const { return fault_of(date_); }
   [[nodiscard]] core::TavroError error() const { return fault_of(date_); }
 
  private:

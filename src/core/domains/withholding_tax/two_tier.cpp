@@ -8,11 +8,10 @@
 
 namespace tavro::core {
 
-Result<Amount> apply_rate(Amount amount, const Rate& rate, const WithholdingTaxPolicy& policy) {
-  return rate.apply_in_yen(amount, policy.tax_rounding(), "withholding_tax_rate");
-}
-
 namespace {
+
+// The step a tier's failed rate is reported as.
+constexpr std::string_view kRateStep = "withholding_tax_rate";
 
 // "00", "01", ... "99".
 constexpr auto kDigitPairs = [] {
@@ -25,6 +24,10 @@ constexpr auto kDigitPairs = [] {
 }();
 
 }  // namespace
+
+Result<Amount> apply_rate(Amount amount, const Rate& rate, const WithholdingTaxPolicy& policy) {
+  return rate.apply_in_yen(amount, policy.tax_rounding(), kRateStep);
+}
 
 // Written on every call that builds a category's rules, so without a
 // formatter: the threshold's digits two at a time from the last, ending where
@@ -71,14 +74,12 @@ WithholdingTierLabel withholding_tier_label(Amount threshold, WithholdingTier ti
 TavroError two_tier_fault(Amount taxable_amount, const WithholdingTaxCategoryParams& rules,
                           RoundingStrategy rounding) {
   const Amount threshold = rules.threshold;
-  auto base_tax =
-      rules.base_rate.apply_in_yen(std::min(taxable_amount, threshold), rounding, "withholding_tax_rate");
+  auto base_tax = rules.base_rate.apply_in_yen(std::min(taxable_amount, threshold), rounding, kRateStep);
   if (!base_tax) {
     return std::move(base_tax).error();
   }
   if (taxable_amount > threshold) {
-    auto excess_tax =
-        rules.excess_rate.apply_in_yen(taxable_amount - threshold, rounding, "withholding_tax_rate");
+    auto excess_tax = rules.excess_rate.apply_in_yen(taxable_amount - threshold, rounding, kRateStep);
     if (!excess_tax) {
       return std::move(excess_tax).error();
     }
