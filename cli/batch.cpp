@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -81,7 +82,9 @@ class LineReader {
     return begin_ != end_ && std::memchr(buffer_.data() + begin_, '\n', end_ - begin_) != nullptr;
   }
 
-  [[nodiscard]] std::uint64_t bytes_read() const { return bytes_read_; }
+  // Read by the writer thread for the progress line while this reader fills:
+  // a count, so relaxed.
+  [[nodiscard]] std::uint64_t bytes_read() const { return bytes_read_.load(std::memory_order_relaxed); }
   [[nodiscard]] int error() const { return error_; }
 
  private:
@@ -91,7 +94,7 @@ class LineReader {
       const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
       if (got > 0) {
         end_ = static_cast<std::size_t>(got);
-        bytes_read_ += end_;
+        bytes_read_.fetch_add(end_, std::memory_order_relaxed);
         return Got::Line;
       }
       if (got == 0) {
@@ -109,7 +112,7 @@ class LineReader {
   std::vector<char> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
-  std::uint64_t bytes_read_ = 0;
+  std::atomic<std::uint64_t> bytes_read_ = 0;
   int error_ = 0;
 };
 
