@@ -305,9 +305,28 @@ void fill(std::span<const Field> fields, void* base, Source& s, bool plausible) 
         }
         break;
       }
-      case Kind::Label:
-      case Kind::Rate:
+      case Kind::Rate: {
+        // Mostly not given (0/0) or a rate of a few percent; else anything,
+        // a zero denominator included.
+        std::uint64_t numer = 0;
+        std::uint64_t denom = 0;
+        if (s.chance(plausible ? 60 : 30)) {
+          numer = s.below(plausible ? 120 : 2000);
+          denom = plausible || s.chance(70) ? 1000 : s.below(3);
+        } else if (!plausible && s.chance(40)) {
+          numer = s.any();
+          denom = s.any();
+        }
+        write(base, f.offset, f.size, numer);
+        write(base, f.offset + f.size, f.size, denom);
+        break;
+      }
       case Kind::Other:
+        // A small number (a month, a prefecture, a divisor) or, when not
+        // plausible, sometimes any.
+        write(base, f.offset, f.size, plausible || s.chance(70) ? s.below(plausible ? 48 : 100) : s.any());
+        break;
+      case Kind::Label:
         break;
     }
   }

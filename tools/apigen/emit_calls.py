@@ -59,8 +59,8 @@ def _field(model: m.Model, f: m.Field, owner: str, prefix: str, fields_of) -> st
     if f.kind in ("code", "mask"):
         extra.append(f".codes = {codes_name(f.codes)}")
     if f.kind == "date":
-        extra.append(f".month_offset = offsetof({owner}, {prefix}month)")
-        extra.append(f".day_offset = offsetof({owner}, {prefix}day)")
+        extra.append(f".month_offset = offsetof({owner}, {prefix}{f.members[1].name})")
+        extra.append(f".day_offset = offsetof({owner}, {prefix}{f.members[2].name})")
     if f.kind in ("table", "yen_list"):
         extra.append(f".capacity = {f.length}")
         extra.append(f".count_offset = offsetof({owner}, {prefix}{f.count})")
