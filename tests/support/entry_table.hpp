@@ -27,6 +27,7 @@ inline constexpr std::uint64_t kPayrollMethodCodes[] = {TAVRO_PAYROLL_METHOD_TAB
 inline constexpr std::uint64_t kHealthInsurerCodes[] = {TAVRO_HEALTH_INSURER_KYOKAI, TAVRO_HEALTH_INSURER_OTHER};
 inline constexpr std::uint64_t kPremiumRoundingCodes[] = {TAVRO_PREMIUM_ROUNDING_PAYROLL, TAVRO_PREMIUM_ROUNDING_CASH, TAVRO_PREMIUM_ROUNDING_FLOOR};
 inline constexpr std::uint64_t kEmploymentIndustryCodes[] = {TAVRO_EMPLOYMENT_INDUSTRY_GENERAL, TAVRO_EMPLOYMENT_INDUSTRY_AGRICULTURE, TAVRO_EMPLOYMENT_INDUSTRY_CONSTRUCTION};
+inline constexpr std::uint64_t kStandardMonthlyRemunerationExamples[] = {58000, 98000, 300000, 650000, 1390000};
 
 struct ConsumptionTaxArgs {
   static constexpr std::string_view kEntry = "consumption_tax";
@@ -468,7 +469,7 @@ inline constexpr std::string_view kSocialInsuranceDocuments[] = {"social_insuran
 inline constexpr Field kSocialInsuranceInputs[] = {
     {.name = "premium_year", .kind = Kind::Year, .offset = offsetof(SocialInsuranceArgs, input.premium_year), .size = 2},
     {.name = "premium_month", .kind = Kind::Other, .offset = offsetof(SocialInsuranceArgs, input.premium_month), .size = 1},
-    {.name = "standard_monthly_remuneration", .kind = Kind::Yen, .offset = offsetof(SocialInsuranceArgs, input.standard_monthly_remuneration), .size = 8},
+    {.name = "standard_monthly_remuneration", .kind = Kind::Yen, .offset = offsetof(SocialInsuranceArgs, input.standard_monthly_remuneration), .size = 8, .codes = kStandardMonthlyRemunerationExamples},
     {.name = "birth_date", .kind = Kind::Date, .offset = offsetof(SocialInsuranceArgs, input.birth_year), .size = 4, .month_offset = offsetof(SocialInsuranceArgs, input.birth_month), .day_offset = offsetof(SocialInsuranceArgs, input.birth_day)},
     {.name = "insurer", .kind = Kind::Code, .offset = offsetof(SocialInsuranceArgs, input.insurer), .size = 4, .codes = kHealthInsurerCodes},
     {.name = "prefecture", .kind = Kind::Other, .offset = offsetof(SocialInsuranceArgs, input.prefecture), .size = 4},

@@ -46,6 +46,8 @@ struct Field {
   // Bytes of the value (of one element, for a list); a label's whole size.
   std::uint32_t size;
   bool is_signed = false;
+  // A code's or mask's values; for an amount, the values it is drawn from
+  // most often (the only valid ones, such as a grade's standard amounts).
   std::span<const std::uint64_t> codes = {};
   // A date's month and day.
   std::uint32_t month_offset = 0;
@@ -256,6 +258,10 @@ void fill(std::span<const Field> fields, void* base, Source& s, bool plausible) 
   for (const Field& f : fields) {
     switch (f.kind) {
       case Kind::Yen:
+        if (!f.codes.empty() && s.chance(plausible ? 90 : 50)) {
+          write(base, f.offset, f.size, f.codes[s.below(f.codes.size())]);
+          break;
+        }
         write(base, f.offset, f.size, plausible ? s.below(s.chance(70) ? 10'000'000 : 100'000'000) : yen(s));
         break;
       case Kind::Count:

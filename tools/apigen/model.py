@@ -74,6 +74,8 @@ stand for several C members:
   help     one line of help (inputs: CLI --help)
   required inputs: the call needs it (default false)
   default  inputs: a value used when not given: a code name or an integer
+  examples inputs: values the test builders draw most often, where few of a
+           type's values are valid (a grade's standard amounts)
   alias    inputs: a second CLI option name
   part     inputs: the has_* flag field (beside it) of the optional part the
            field belongs to: giving the field sets the flag
@@ -176,6 +178,7 @@ class Field:
     zero_denom_is_none: bool
     show_when: Optional[dict]
     hook: str
+    examples: tuple[int, ...]  # inputs: values the test builders favour
     part_type: str         # a has_* flag: the C++/Python record of its part ("" none)
     part_prefix: str       # the prefix its fields lose there ("spouse_")
     cpp: dict
@@ -362,7 +365,7 @@ def _prose(text: str) -> str:
 
 FIELD_KEYS = ("kind", "c_type", "length", "comment", "comments", "before", "label", "help", "required",
               "default", "alias", "part", "codes", "record", "count", "zero_denom_is_none", "show_when", "hook",
-              "break_after_type", "part_type", "part_prefix")
+              "break_after_type", "part_type", "part_prefix", "examples")
 
 
 def _field(table: dict, where: str, is_param: bool) -> Field:
@@ -429,6 +432,7 @@ def _field(table: dict, where: str, is_param: bool) -> Field:
                  record=table.get("record", ""), count=table.get("count", ""),
                  zero_denom_is_none=bool(table.get("zero_denom_is_none", False)),
                  show_when=dict(show_when) if show_when else None, hook=table.get("hook", ""),
+                 examples=tuple(table.get("examples", ())),
                  part_type=table.get("part_type", ""), part_prefix=table.get("part_prefix", ""),
                  cpp=front["cpp"], python=front["python"], cli=front["cli"])
 
