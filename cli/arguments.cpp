@@ -99,6 +99,10 @@ std::expected<EntryCommand, std::string> parse_entry_arguments(const Entry& entr
       if (const auto list = parse_list(field, index, value, command.request); !list) {
         return std::unexpected(option + ": " + list.error() + ", found " + quote(value));
       }
+    } else if (field.type == FieldType::Rate) {
+      if (const auto rate = parse_rate(index, value, command.request); !rate) {
+        return std::unexpected(option + ": " + rate.error() + ", found " + quote(value));
+      }
     } else if (field.type == FieldType::Date) {
       const auto date = parse_date(value);
       if (!date) {

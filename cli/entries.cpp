@@ -53,6 +53,10 @@ std::string applies_when(const Entry& entry, const Request& request) {
       return format_date(request.date(i));
     }
     if (entry.fields[i].type == FieldType::Year) {
+      // A premium's year and month: the month it is for (「○月分」).
+      if (i + 1 < entry.fields.size() && entry.fields[i + 1].type == FieldType::Month) {
+        return std::to_string(request.number(i)) + "年" + std::to_string(request.number(i + 1)) + "月分";
+      }
       return std::to_string(request.number(i)) + "年分";
     }
   }

@@ -16,6 +16,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>  // std::tie of a rate's two members
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -32,6 +34,10 @@ enum class FieldType {
   Flag,        // yes or no: an option without value, a JSON boolean
   Date,        // the calculation date, YYYY-MM-DD (the C year, month and day)
   Year,        // the uint16_t year of a calculation for a whole year
+  Month,       // a uint8_t month (1 to 12 for the library to judge), after its Year
+  // A fraction N/D of two uint64_t (an other insurer's rate): its C numer and
+  // denom, 0/0 when not given. Held as a list of two values.
+  Rate,
   // uint64_t amounts of whole yen filling the first elements of a C array,
   // whose count field is their number: a JSON array, on the command line
   // values separated by commas.
@@ -96,6 +102,11 @@ class Request {
   }
   void set_date(std::size_t field, Date d) {
     set(field, (std::uint64_t{d.year} << 16) | (std::uint64_t{d.month} << 8) | d.day);
+  }
+  // A rate field's numerator and denominator, 0 and 0 when not given.
+  [[nodiscard]] std::pair<std::uint64_t, std::uint64_t> rate(std::size_t field) const {
+    const auto values = list(field);
+    return values.size() == 2 ? std::pair{values[0], values[1]} : std::pair<std::uint64_t, std::uint64_t>{};
   }
   // A list field's values (empty when not given).
   [[nodiscard]] std::span<const std::uint64_t> list(std::size_t field) const {

@@ -40,6 +40,10 @@ std::string_view placeholder(FieldType type) {
       return " N";
     case FieldType::Year:
       return " YYYY";
+    case FieldType::Month:
+      return " MM";
+    case FieldType::Rate:
+      return " N/D";
     case FieldType::YenList:
       return " YEN,...";
     case FieldType::Code:
@@ -63,6 +67,10 @@ std::string_view json_placeholder(FieldType type) {
       return "<count>";
     case FieldType::Year:
       return "<year>";
+    case FieldType::Month:
+      return "<month>";
+    case FieldType::Rate:
+      return "\"N/D\"";
     case FieldType::YenList:
       return "[<yen>, ...]";
     case FieldType::Code:

@@ -131,6 +131,20 @@ std::expected<void, std::string> list_value(const InputField& field, std::size_t
   return {};
 }
 
+// A rate field: a JSON string "N/D".
+std::expected<void, std::string> rate_value(const InputField& field, std::size_t index, dom::element value,
+                                            Request& request) {
+  if (value.type() != dom::element_type::STRING) {
+    return std::unexpected(std::string(field.key) + ": expected " + expectation(field) + ", found " +
+                           std::string(kind_of(value.type())));
+  }
+  const std::string_view text(value);
+  if (const auto rate = parse_rate(index, text, request); !rate) {
+    return std::unexpected(std::string(field.key) + ": " + rate.error() + ", found " + quoted(text));
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string find_id(std::string_view line) {
@@ -312,6 +326,12 @@ std::expected<JsonRequest, RequestFailure> RequestReader::read(std::string_view 
     }
     seen.set(index);
     if (value.is_null()) {
+      continue;
+    }
+    if (entry->fields[index].type == FieldType::Rate) {
+      if (const auto rate = rate_value(entry->fields[index], index, value, request.request); !rate) {
+        return fail(rate.error());
+      }
       continue;
     }
     if (entry->fields[index].type == FieldType::YenList) {

@@ -23,6 +23,10 @@ std::string_view expectation(FieldType type) {
       return "a date written YYYY-MM-DD";
     case FieldType::Year:
       return "a year from 0 to 65535";
+    case FieldType::Month:
+      return "a month from 0 to 255";
+    case FieldType::Rate:
+      return "a fraction N/D of whole numbers from 0 to 18446744073709551615";
     case FieldType::YenList:
       return "whole numbers of yen from 0 to 18446744073709551615";
   }
@@ -142,6 +146,8 @@ std::uint64_t largest(FieldType type) {
       return std::numeric_limits<std::uint32_t>::max();
     case FieldType::Year:
       return std::numeric_limits<std::uint16_t>::max();
+    case FieldType::Month:
+      return std::numeric_limits<std::uint8_t>::max();
     default:
       return std::numeric_limits<std::uint64_t>::max();
   }
@@ -192,6 +198,21 @@ std::expected<void, std::string> parse_list(const InputField& field, std::size_t
     }
     start = comma + 1;
   }
+}
+
+std::expected<void, std::string> parse_rate(std::size_t index, std::string_view text, Request& request) {
+  const std::size_t slash = text.find('/');
+  if (slash != std::string_view::npos) {
+    const auto numer = parse_number(FieldType::Count, text.substr(0, slash));
+    const auto denom = parse_number(FieldType::Count, text.substr(slash + 1));
+    if (numer && denom) {
+      request.start_list(index);
+      if (request.append_to_list(index, *numer) && request.append_to_list(index, *denom)) {
+        return {};
+      }
+    }
+  }
+  return std::unexpected(std::string("expected ") + std::string(expectation(FieldType::Rate)));
 }
 
 std::expected<Date, std::string> parse_date(std::string_view text) {

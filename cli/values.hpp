@@ -43,6 +43,10 @@ namespace tavro::cli {
 // the library's to say.
 [[nodiscard]] std::expected<Date, std::string> parse_date(std::string_view text);
 
+// A rate "N/D" into rate field `index` of the request (Request::rate).
+[[nodiscard]] std::expected<void, std::string> parse_rate(std::size_t index, std::string_view text,
+                                                          Request& request);
+
 [[nodiscard]] std::string format_date(Date date);
 
 // How the checks name a field: by its option (--stated-amount) or its key.

@@ -780,6 +780,259 @@ TAVRO_API int32_t tavro_calc_year_end_adjustment(const TavroYearEndAdjustmentInp
                                                  TavroYearEndAdjustmentResult* result, char* error_buffer,
                                                  int32_t error_buffer_length);
 
+/* ---- Social insurance premiums (社会保険料) ---- */
+
+/* Input of tavro_calc_standard_monthly_remuneration. */
+typedef struct TavroStandardRemunerationInput {
+  uint16_t year; /* the date the grade applies from */
+  uint8_t month;
+  uint8_t day;
+  uint64_t remuneration_amount; /* 報酬月額 */
+} TavroStandardRemunerationInput;
+
+/* Result of tavro_calc_standard_monthly_remuneration. */
+typedef struct TavroStandardRemunerationResult {
+  uint32_t health_grade;            /* 1 to 50 */
+  uint32_t pension_grade;           /* 1 to 32 */
+  uint64_t health_standard_amount;  /* the health grade's standard amount, yen */
+  uint64_t pension_standard_amount; /* the pension grade's standard amount, yen */
+  char health_grade_label[16];      /* the row as the 保険料額表 prints it: "22(19)" */
+  char pension_grade_label[16];     /* the row it is printed in: "4(1)" for grade 1 */
+} TavroStandardRemunerationResult;
+
+/*
+ * The grades of a 報酬月額 (健康保険法 article 40, 厚生年金保険法 article 20)
+ * in the tables in force on the date the grade applies from (from
+ * 2020-09-01): the health grade of 50 (58,000 to 1,390,000 yen) and the
+ * pension grade of 32 (88,000 to 650,000 yen). A remuneration below the
+ * first row takes grade 1, one beyond the last row the top grade. The
+ * remuneration is taken as given: averaging it for the 定時決定 or deciding
+ * a 随時改定 is the caller's.
+ *
+ * OUT: *result on status 0 only; label bytes after each NUL are left as
+ * they were.
+ * Status 1 (message in error_buffer) for an impossible date or one before
+ * 2020-09-01.
+ * Status -1 when input, result or error_buffer is NULL or
+ * error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_standard_monthly_remuneration(const TavroStandardRemunerationInput* input,
+                                                           TavroStandardRemunerationResult* result,
+                                                           char* error_buffer, int32_t error_buffer_length);
+
+/* Health insurers (保険者) and the roundings of an employee's premium share. */
+#define TAVRO_HEALTH_INSURER_KYOKAI 1    /* 協会けんぽ: the rates of the prefecture */
+#define TAVRO_HEALTH_INSURER_OTHER 2     /* a 健康保険組合 or other insurer: the rates given */
+#define TAVRO_PREMIUM_ROUNDING_PAYROLL 1 /* deducted from pay: 50銭以下切捨て, 50銭超切上げ */
+#define TAVRO_PREMIUM_ROUNDING_CASH 2    /* paid in cash: 50銭未満切捨て, 50銭以上切上げ */
+#define TAVRO_PREMIUM_ROUNDING_FLOOR 3   /* by agreement: fractions dropped */
+
+/* Input of tavro_calc_social_insurance. */
+typedef struct TavroSocialInsuranceInput {
+  uint16_t premium_year;                  /* the month the premium is for (「○月分」) */
+  uint8_t premium_month;                  /* 1 to 12: it chooses the rates */
+  uint64_t standard_monthly_remuneration; /* a health grade's standard amount */
+  uint16_t birth_year;                    /* date of birth: decides which premiums are owed */
+  uint8_t birth_month;
+  uint8_t birth_day;
+  uint32_t insurer;    /* TAVRO_HEALTH_INSURER_* */
+  uint32_t prefecture; /* 協会けんぽ: the prefecture's JIS code, 1 to 47 */
+  uint32_t rounding;   /* TAVRO_PREMIUM_ROUNDING_* */
+  /* An other insurer's rates, each the whole rate and the employee's part of
+   * it, as fractions (92/1000 is 9.2 %). Not read for 協会けんぽ; the care
+   * rates only in a month 介護 is owed (0/0 otherwise). */
+  uint64_t health_rate_numer;
+  uint64_t health_rate_denom;
+  uint64_t health_employee_rate_numer;
+  uint64_t health_employee_rate_denom;
+  uint64_t care_rate_numer;
+  uint64_t care_rate_denom;
+  uint64_t care_employee_rate_numer;
+  uint64_t care_employee_rate_denom;
+} TavroSocialInsuranceInput;
+
+/* Result of tavro_calc_social_insurance. */
+typedef struct TavroSocialInsuranceResult {
+  uint32_t health_grade;            /* the grade of the standard amount */
+  uint32_t pension_grade;           /* the pension grade that goes with it */
+  uint64_t pension_standard_amount; /* owed or not, yen */
+  /* Which premiums the insured's age leaves owed in the month: a premium not
+   * owed is 0 and its flag 0. */
+  uint32_t health_applied;    /* 1 when the health premium is owed this month */
+  uint32_t care_applied;      /* 1 when 介護 is owed (40 to 64) */
+  uint32_t support_applied;   /* 1 when 子ども・子育て支援金 is owed (from 2026-04) */
+  uint32_t pension_applied;   /* 1 when the pension premium is owed (to 69) */
+  uint64_t health_rate_numer; /* the month's rates, owed or not: 985/10000 is 9.85 % */
+  uint64_t health_rate_denom;
+  uint64_t care_rate_numer;
+  uint64_t care_rate_denom;
+  uint64_t support_rate_numer; /* 0/1 before 2026-04 */
+  uint64_t support_rate_denom;
+  uint64_t pension_rate_numer;
+  uint64_t pension_rate_denom;
+  /* The whole premiums and the employee's unrounded parts, exact, in sen
+   * (hundredths of a yen; any part of a sen dropped). */
+  uint64_t health_total_premium_sen;    /* health + 介護 + 支援金, whole, in sen */
+  uint64_t pension_total_premium_sen;   /* the pension premium, whole, in sen */
+  uint64_t health_general_employee_sen; /* the employee's part of the health premium */
+  uint64_t care_employee_sen;           /* the employee's part of 介護 */
+  uint64_t support_employee_sen;        /* the employee's part of 支援金 */
+  /* The shares in yen: the employee's health side (health, 介護 and 支援金
+   * added exactly) rounded once as asked, the pension on its own; each
+   * employer's share is the whole less the employee's, fraction dropped. */
+  uint64_t health_employee_amount;  /* the employee's health-side share, rounded once */
+  uint64_t health_employer_amount;  /* the employer's health-side share */
+  uint64_t pension_employee_amount; /* the employee's pension share */
+  uint64_t pension_employer_amount; /* the employer's pension share */
+} TavroSocialInsuranceResult;
+
+/*
+ * One month's premiums (「○月分」, which chooses the rates) on a 標準報酬月額:
+ * health (健康保険法 article 156) with 介護 from the month 40 is reached to
+ * the month before 65 is, and 子ども・子育て支援金 from 2026-04, to the month
+ * before the 75th birthday's; the pension (厚生年金保険法 article 81) to the
+ * month before 70 is reached. An age is reached the day before the birthday.
+ * 協会けんぽ's rates are the prefecture's (from the premium month 2023-03);
+ * an other insurer's are given. The employee's health side is halved (or at
+ * the given employee rates) and rounded once as asked.
+ *
+ * OUT: *result on status 0 only.
+ * Status 1 (message in error_buffer, naming the field): an insurer or
+ * rounding code other than those above, a premium month that is no month, a
+ * birth date that is no date or after the month, an amount that is no
+ * health grade's, a prefecture outside 1 to 47, an other insurer's rate
+ * with a zero denominator or an employee part above the whole; a month
+ * before the tables held.
+ * Status -1 when input, result or error_buffer is NULL or
+ * error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_social_insurance(const TavroSocialInsuranceInput* input,
+                                              TavroSocialInsuranceResult* result, char* error_buffer,
+                                              int32_t error_buffer_length);
+
+/* Input of tavro_calc_bonus_social_insurance. */
+typedef struct TavroBonusSocialInsuranceInput {
+  uint16_t year; /* payment date: its month chooses the rates */
+  uint8_t month;
+  uint8_t day;
+  uint64_t bonus_amount;                            /* the bonus paid */
+  uint64_t health_fiscal_year_standard_bonus_total; /* 標準賞与額 counted since April */
+  uint64_t pension_month_standard_bonus_total;      /* 標準賞与額 counted this month */
+  uint16_t birth_year;                              /* date of birth: decides which premiums are owed */
+  uint8_t birth_month;
+  uint8_t birth_day;
+  uint32_t insurer;    /* TAVRO_HEALTH_INSURER_* */
+  uint32_t prefecture; /* 協会けんぽ: the prefecture's JIS code, 1 to 47 */
+  uint32_t rounding;   /* TAVRO_PREMIUM_ROUNDING_* */
+  /* An other insurer's rates, each the whole rate and the employee's part of
+   * it, as fractions (92/1000 is 9.2 %). Not read for 協会けんぽ; the care
+   * rates only in a month 介護 is owed (0/0 otherwise). */
+  uint64_t health_rate_numer;
+  uint64_t health_rate_denom;
+  uint64_t health_employee_rate_numer;
+  uint64_t health_employee_rate_denom;
+  uint64_t care_rate_numer;
+  uint64_t care_rate_denom;
+  uint64_t care_employee_rate_numer;
+  uint64_t care_employee_rate_denom;
+} TavroBonusSocialInsuranceInput;
+
+/* Result of tavro_calc_bonus_social_insurance. */
+typedef struct TavroBonusSocialInsuranceResult {
+  uint64_t standard_bonus_amount;         /* the bonus, its part below 1,000 yen dropped */
+  uint64_t health_standard_bonus_amount;  /* within the fiscal year's cap */
+  uint64_t pension_standard_bonus_amount; /* within the month's cap */
+  /* Which premiums the insured's age leaves owed in the month: a premium not
+   * owed is 0 and its flag 0. */
+  uint32_t health_applied;    /* 1 when the health premium is owed this month */
+  uint32_t care_applied;      /* 1 when 介護 is owed (40 to 64) */
+  uint32_t support_applied;   /* 1 when 子ども・子育て支援金 is owed (from 2026-04) */
+  uint32_t pension_applied;   /* 1 when the pension premium is owed (to 69) */
+  uint64_t health_rate_numer; /* the month's rates, owed or not: 985/10000 is 9.85 % */
+  uint64_t health_rate_denom;
+  uint64_t care_rate_numer;
+  uint64_t care_rate_denom;
+  uint64_t support_rate_numer; /* 0/1 before 2026-04 */
+  uint64_t support_rate_denom;
+  uint64_t pension_rate_numer;
+  uint64_t pension_rate_denom;
+  /* The whole premiums and the employee's unrounded parts, exact, in sen
+   * (hundredths of a yen; any part of a sen dropped). */
+  uint64_t health_total_premium_sen;    /* health + 介護 + 支援金, whole, in sen */
+  uint64_t pension_total_premium_sen;   /* the pension premium, whole, in sen */
+  uint64_t health_general_employee_sen; /* the employee's part of the health premium */
+  uint64_t care_employee_sen;           /* the employee's part of 介護 */
+  uint64_t support_employee_sen;        /* the employee's part of 支援金 */
+  /* The shares in yen: the employee's health side (health, 介護 and 支援金
+   * added exactly) rounded once as asked, the pension on its own; each
+   * employer's share is the whole less the employee's, fraction dropped. */
+  uint64_t health_employee_amount;  /* the employee's health-side share, rounded once */
+  uint64_t health_employer_amount;  /* the employer's health-side share */
+  uint64_t pension_employee_amount; /* the employee's pension share */
+  uint64_t pension_employer_amount; /* the employer's pension share */
+} TavroBonusSocialInsuranceResult;
+
+/*
+ * The premiums of a bonus paid on the date (its month chooses the rates and
+ * the ages, as for tavro_calc_social_insurance) on its 標準賞与額 (健康保険法
+ * article 45, 厚生年金保険法 article 24-4): the bonus less its part below
+ * 1,000 yen, counted for health within 5,730,000 yen a fiscal year (April
+ * to March) and for the pension within 1,500,000 yen a month, less what is
+ * already counted.
+ *
+ * OUT: *result on status 0 only.
+ * Status 1 (message in error_buffer, naming the field): as for
+ * tavro_calc_social_insurance, with the payment date in place of the
+ * premium month.
+ * Status -1 when input, result or error_buffer is NULL or
+ * error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_bonus_social_insurance(const TavroBonusSocialInsuranceInput* input,
+                                                    TavroBonusSocialInsuranceResult* result,
+                                                    char* error_buffer, int32_t error_buffer_length);
+
+/* Kinds of business for employment insurance (雇用保険). */
+#define TAVRO_EMPLOYMENT_INDUSTRY_GENERAL 1      /* 一般の事業 */
+#define TAVRO_EMPLOYMENT_INDUSTRY_AGRICULTURE 2  /* 農林水産・清酒製造の事業 */
+#define TAVRO_EMPLOYMENT_INDUSTRY_CONSTRUCTION 3 /* 建設の事業 */
+
+/* Input of tavro_calc_employment_insurance. */
+typedef struct TavroEmploymentInsuranceInput {
+  uint16_t year; /* the wage's closing date, or a bonus's payment date */
+  uint8_t month;
+  uint8_t day;
+  uint32_t industry;    /* TAVRO_EMPLOYMENT_INDUSTRY_* */
+  uint32_t rounding;    /* TAVRO_PREMIUM_ROUNDING_* */
+  uint64_t wage_amount; /* the wage paid, commuting allowance included */
+} TavroEmploymentInsuranceInput;
+
+/* Result of tavro_calc_employment_insurance. */
+typedef struct TavroEmploymentInsuranceResult {
+  uint64_t employee_rate_numer; /* the employee's rate: 5/1000 is 0.5 % */
+  uint64_t employee_rate_denom;
+  uint64_t employer_rate_numer; /* the employer's rate */
+  uint64_t employer_rate_denom;
+  uint64_t employee_amount; /* the employee's share, rounded as asked */
+  uint64_t employer_amount; /* the employer's share, fraction dropped */
+} TavroEmploymentInsuranceResult;
+
+/*
+ * The employment insurance premiums (労働保険の保険料の徴収等に関する法律
+ * articles 12 and 31) on a wage at the rates of the fiscal year of its
+ * closing date (賃金締切日), or of a bonus's payment date, from 2023-04-01:
+ * the employee's share rounded as asked, the employer's fraction dropped.
+ *
+ * OUT: *result on status 0 only.
+ * Status 1 (message in error_buffer, naming the field): an industry or
+ * rounding code other than those above; an impossible date or one before
+ * 2023-04-01; a product beyond 64 bits.
+ * Status -1 when input, result or error_buffer is NULL or
+ * error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_employment_insurance(const TavroEmploymentInsuranceInput* input,
+                                                  TavroEmploymentInsuranceResult* result, char* error_buffer,
+                                                  int32_t error_buffer_length);
+
 /* ---- Law handles: the law documents read once, for many calls ---- */
 
 /*
@@ -871,6 +1124,22 @@ TAVRO_API int32_t tavro_law_calc_special_income_taxes(const TavroLaw* law,
                                                       const TavroSpecialIncomeTaxInput* input,
                                                       TavroSpecialIncomeTaxResult* result, char* error_buffer,
                                                       int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_standard_monthly_remuneration(const TavroLaw* law,
+                                                               const TavroStandardRemunerationInput* input,
+                                                               TavroStandardRemunerationResult* result,
+                                                               char* error_buffer,
+                                                               int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_social_insurance(const TavroLaw* law, const TavroSocialInsuranceInput* input,
+                                                  TavroSocialInsuranceResult* result, char* error_buffer,
+                                                  int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_bonus_social_insurance(const TavroLaw* law,
+                                                        const TavroBonusSocialInsuranceInput* input,
+                                                        TavroBonusSocialInsuranceResult* result,
+                                                        char* error_buffer, int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_employment_insurance(const TavroLaw* law,
+                                                      const TavroEmploymentInsuranceInput* input,
+                                                      TavroEmploymentInsuranceResult* result,
+                                                      char* error_buffer, int32_t error_buffer_length);
 
 #ifdef __cplusplus
 } /* extern "C" */

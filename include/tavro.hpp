@@ -1233,6 +1233,387 @@ template <class Via>
   return detail::special_income_taxes(detail::Stateless{}, input);
 }
 
+/* ---- Social insurance premiums (社会保険料) ---- */
+
+struct StandardRemunerationInput {
+  Date date;
+  std::uint64_t remuneration_amount = 0;
+};
+
+namespace detail {
+[[nodiscard]] inline TavroStandardRemunerationInput to_c(const StandardRemunerationInput& in) noexcept {
+  TavroStandardRemunerationInput c{};
+  c.year = in.date.year;
+  c.month = in.date.month;
+  c.day = in.date.day;
+  c.remuneration_amount = in.remuneration_amount;
+  return c;
+}
+}  // namespace detail
+
+struct StandardRemuneration {
+  std::uint32_t health_grade = 0;
+  std::uint32_t pension_grade = 0;
+  std::uint64_t health_standard_amount = 0;
+  std::uint64_t pension_standard_amount = 0;
+  std::string health_grade_label;
+  std::string pension_grade_label;
+
+  friend bool operator==(const StandardRemuneration&, const StandardRemuneration&) = default;
+};
+
+namespace detail {
+[[nodiscard]] inline StandardRemuneration from_c(const TavroStandardRemunerationResult& r) {
+  return StandardRemuneration{
+      r.health_grade,
+      r.pension_grade,
+      r.health_standard_amount,
+      r.pension_standard_amount,
+      label(r.health_grade_label),
+      label(r.pension_grade_label),
+  };
+}
+}  // namespace detail
+
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<StandardRemuneration> standard_monthly_remuneration(
+    Via via, const StandardRemunerationInput& input) {
+  const TavroStandardRemunerationInput c_input = detail::to_c(input);
+  return detail::run<TavroStandardRemunerationResult>(
+      [&](TavroStandardRemunerationResult& r, char* buffer, std::int32_t length) {
+        return call(via, tavro_calc_standard_monthly_remuneration,
+                    tavro_law_calc_standard_monthly_remuneration, &c_input, &r, buffer, length);
+      },
+      [](const TavroStandardRemunerationResult& r) { return detail::from_c(r); });
+}
+}  // namespace detail
+
+// The health and pension grades of a month's remuneration (報酬月額) in the
+// tables in force on the date the grade applies from.
+[[nodiscard]] inline Result<StandardRemuneration> standard_monthly_remuneration(
+    const StandardRemunerationInput& input) {
+  return detail::standard_monthly_remuneration(detail::Stateless{}, input);
+}
+
+enum class HealthInsurer : std::uint32_t {
+  Kyokai = TAVRO_HEALTH_INSURER_KYOKAI,  // 協会けんぽ: the rates of the prefecture
+  Other = TAVRO_HEALTH_INSURER_OTHER,    // a 健康保険組合 or other insurer: the rates given
+};
+
+enum class PremiumRounding : std::uint32_t {
+  Payroll = TAVRO_PREMIUM_ROUNDING_PAYROLL,  // deducted from pay: 50銭以下切捨て, 50銭超切上げ
+  Cash = TAVRO_PREMIUM_ROUNDING_CASH,        // paid in cash: 50銭未満切捨て, 50銭以上切上げ
+  Floor = TAVRO_PREMIUM_ROUNDING_FLOOR,      // by agreement: fractions dropped
+};
+
+struct SocialInsuranceInput {
+  std::uint16_t premium_year = 0;
+  std::uint8_t premium_month = 0;
+  std::uint64_t standard_monthly_remuneration = 0;
+  Date birth_date;
+  HealthInsurer insurer = HealthInsurer::Kyokai;
+  std::uint32_t prefecture = 0;
+  PremiumRounding rounding = PremiumRounding::Payroll;
+  std::optional<Rate> health_rate;
+  std::optional<Rate> health_employee_rate;
+  std::optional<Rate> care_rate;
+  std::optional<Rate> care_employee_rate;
+};
+
+namespace detail {
+[[nodiscard]] inline TavroSocialInsuranceInput to_c(const SocialInsuranceInput& in) noexcept {
+  TavroSocialInsuranceInput c{};
+  c.premium_year = in.premium_year;
+  c.premium_month = in.premium_month;
+  c.standard_monthly_remuneration = in.standard_monthly_remuneration;
+  c.birth_year = in.birth_date.year;
+  c.birth_month = in.birth_date.month;
+  c.birth_day = in.birth_date.day;
+  c.insurer = static_cast<std::uint32_t>(in.insurer);
+  c.prefecture = in.prefecture;
+  c.rounding = static_cast<std::uint32_t>(in.rounding);
+  if (in.health_rate) {
+    c.health_rate_numer = in.health_rate->numer;
+    c.health_rate_denom = in.health_rate->denom;
+  }
+  if (in.health_employee_rate) {
+    c.health_employee_rate_numer = in.health_employee_rate->numer;
+    c.health_employee_rate_denom = in.health_employee_rate->denom;
+  }
+  if (in.care_rate) {
+    c.care_rate_numer = in.care_rate->numer;
+    c.care_rate_denom = in.care_rate->denom;
+  }
+  if (in.care_employee_rate) {
+    c.care_employee_rate_numer = in.care_employee_rate->numer;
+    c.care_employee_rate_denom = in.care_employee_rate->denom;
+  }
+  return c;
+}
+}  // namespace detail
+
+struct SocialInsurance {
+  std::uint32_t health_grade = 0;
+  std::uint32_t pension_grade = 0;
+  std::uint64_t pension_standard_amount = 0;
+  bool health_applied = false;
+  bool care_applied = false;
+  bool support_applied = false;
+  bool pension_applied = false;
+  Rate health_rate;
+  Rate care_rate;
+  Rate support_rate;
+  Rate pension_rate;
+  std::uint64_t health_total_premium_sen = 0;
+  std::uint64_t pension_total_premium_sen = 0;
+  std::uint64_t health_general_employee_sen = 0;
+  std::uint64_t care_employee_sen = 0;
+  std::uint64_t support_employee_sen = 0;
+  std::uint64_t health_employee_amount = 0;
+  std::uint64_t health_employer_amount = 0;
+  std::uint64_t pension_employee_amount = 0;
+  std::uint64_t pension_employer_amount = 0;
+
+  friend bool operator==(const SocialInsurance&, const SocialInsurance&) = default;
+};
+
+namespace detail {
+[[nodiscard]] inline SocialInsurance from_c(const TavroSocialInsuranceResult& r) {
+  return SocialInsurance{
+      r.health_grade,
+      r.pension_grade,
+      r.pension_standard_amount,
+      r.health_applied != 0,
+      r.care_applied != 0,
+      r.support_applied != 0,
+      r.pension_applied != 0,
+      Rate{r.health_rate_numer, r.health_rate_denom},
+      Rate{r.care_rate_numer, r.care_rate_denom},
+      Rate{r.support_rate_numer, r.support_rate_denom},
+      Rate{r.pension_rate_numer, r.pension_rate_denom},
+      r.health_total_premium_sen,
+      r.pension_total_premium_sen,
+      r.health_general_employee_sen,
+      r.care_employee_sen,
+      r.support_employee_sen,
+      r.health_employee_amount,
+      r.health_employer_amount,
+      r.pension_employee_amount,
+      r.pension_employer_amount,
+  };
+}
+}  // namespace detail
+
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<SocialInsurance> social_insurance(Via via, const SocialInsuranceInput& input) {
+  const TavroSocialInsuranceInput c_input = detail::to_c(input);
+  return detail::run<TavroSocialInsuranceResult>(
+      [&](TavroSocialInsuranceResult& r, char* buffer, std::int32_t length) {
+        return call(via, tavro_calc_social_insurance, tavro_law_calc_social_insurance, &c_input, &r, buffer,
+                    length);
+      },
+      [](const TavroSocialInsuranceResult& r) { return detail::from_c(r); });
+}
+}  // namespace detail
+
+// One month's health (with 介護 and 子ども・子育て支援金) and pension
+// premiums on a 標準報酬月額, for the premium month the input names.
+[[nodiscard]] inline Result<SocialInsurance> social_insurance(const SocialInsuranceInput& input) {
+  return detail::social_insurance(detail::Stateless{}, input);
+}
+
+struct BonusSocialInsuranceInput {
+  Date date;
+  std::uint64_t bonus_amount = 0;
+  std::uint64_t health_fiscal_year_standard_bonus_total = 0;
+  std::uint64_t pension_month_standard_bonus_total = 0;
+  Date birth_date;
+  HealthInsurer insurer = HealthInsurer::Kyokai;
+  std::uint32_t prefecture = 0;
+  PremiumRounding rounding = PremiumRounding::Payroll;
+  std::optional<Rate> health_rate;
+  std::optional<Rate> health_employee_rate;
+  std::optional<Rate> care_rate;
+  std::optional<Rate> care_employee_rate;
+};
+
+namespace detail {
+[[nodiscard]] inline TavroBonusSocialInsuranceInput to_c(const BonusSocialInsuranceInput& in) noexcept {
+  TavroBonusSocialInsuranceInput c{};
+  c.year = in.date.year;
+  c.month = in.date.month;
+  c.day = in.date.day;
+  c.bonus_amount = in.bonus_amount;
+  c.health_fiscal_year_standard_bonus_total = in.health_fiscal_year_standard_bonus_total;
+  c.pension_month_standard_bonus_total = in.pension_month_standard_bonus_total;
+  c.birth_year = in.birth_date.year;
+  c.birth_month = in.birth_date.month;
+  c.birth_day = in.birth_date.day;
+  c.insurer = static_cast<std::uint32_t>(in.insurer);
+  c.prefecture = in.prefecture;
+  c.rounding = static_cast<std::uint32_t>(in.rounding);
+  if (in.health_rate) {
+    c.health_rate_numer = in.health_rate->numer;
+    c.health_rate_denom = in.health_rate->denom;
+  }
+  if (in.health_employee_rate) {
+    c.health_employee_rate_numer = in.health_employee_rate->numer;
+    c.health_employee_rate_denom = in.health_employee_rate->denom;
+  }
+  if (in.care_rate) {
+    c.care_rate_numer = in.care_rate->numer;
+    c.care_rate_denom = in.care_rate->denom;
+  }
+  if (in.care_employee_rate) {
+    c.care_employee_rate_numer = in.care_employee_rate->numer;
+    c.care_employee_rate_denom = in.care_employee_rate->denom;
+  }
+  return c;
+}
+}  // namespace detail
+
+struct BonusSocialInsurance {
+  std::uint64_t standard_bonus_amount = 0;
+  std::uint64_t health_standard_bonus_amount = 0;
+  std::uint64_t pension_standard_bonus_amount = 0;
+  bool health_applied = false;
+  bool care_applied = false;
+  bool support_applied = false;
+  bool pension_applied = false;
+  Rate health_rate;
+  Rate care_rate;
+  Rate support_rate;
+  Rate pension_rate;
+  std::uint64_t health_total_premium_sen = 0;
+  std::uint64_t pension_total_premium_sen = 0;
+  std::uint64_t health_general_employee_sen = 0;
+  std::uint64_t care_employee_sen = 0;
+  std::uint64_t support_employee_sen = 0;
+  std::uint64_t health_employee_amount = 0;
+  std::uint64_t health_employer_amount = 0;
+  std::uint64_t pension_employee_amount = 0;
+  std::uint64_t pension_employer_amount = 0;
+
+  friend bool operator==(const BonusSocialInsurance&, const BonusSocialInsurance&) = default;
+};
+
+namespace detail {
+[[nodiscard]] inline BonusSocialInsurance from_c(const TavroBonusSocialInsuranceResult& r) {
+  return BonusSocialInsurance{
+      r.standard_bonus_amount,
+      r.health_standard_bonus_amount,
+      r.pension_standard_bonus_amount,
+      r.health_applied != 0,
+      r.care_applied != 0,
+      r.support_applied != 0,
+      r.pension_applied != 0,
+      Rate{r.health_rate_numer, r.health_rate_denom},
+      Rate{r.care_rate_numer, r.care_rate_denom},
+      Rate{r.support_rate_numer, r.support_rate_denom},
+      Rate{r.pension_rate_numer, r.pension_rate_denom},
+      r.health_total_premium_sen,
+      r.pension_total_premium_sen,
+      r.health_general_employee_sen,
+      r.care_employee_sen,
+      r.support_employee_sen,
+      r.health_employee_amount,
+      r.health_employer_amount,
+      r.pension_employee_amount,
+      r.pension_employer_amount,
+  };
+}
+}  // namespace detail
+
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<BonusSocialInsurance> bonus_social_insurance(Via via,
+                                                                  const BonusSocialInsuranceInput& input) {
+  const TavroBonusSocialInsuranceInput c_input = detail::to_c(input);
+  return detail::run<TavroBonusSocialInsuranceResult>(
+      [&](TavroBonusSocialInsuranceResult& r, char* buffer, std::int32_t length) {
+        return call(via, tavro_calc_bonus_social_insurance, tavro_law_calc_bonus_social_insurance, &c_input,
+                    &r, buffer, length);
+      },
+      [](const TavroBonusSocialInsuranceResult& r) { return detail::from_c(r); });
+}
+}  // namespace detail
+
+// The health and pension premiums of a bonus on its 標準賞与額 within the
+// caps, less the standard bonuses already counted.
+[[nodiscard]] inline Result<BonusSocialInsurance> bonus_social_insurance(
+    const BonusSocialInsuranceInput& input) {
+  return detail::bonus_social_insurance(detail::Stateless{}, input);
+}
+
+enum class EmploymentIndustry : std::uint32_t {
+  General = TAVRO_EMPLOYMENT_INDUSTRY_GENERAL,            // 一般の事業
+  Agriculture = TAVRO_EMPLOYMENT_INDUSTRY_AGRICULTURE,    // 農林水産・清酒製造の事業
+  Construction = TAVRO_EMPLOYMENT_INDUSTRY_CONSTRUCTION,  // 建設の事業
+};
+
+struct EmploymentInsuranceInput {
+  Date date;
+  EmploymentIndustry industry = EmploymentIndustry::General;
+  PremiumRounding rounding = PremiumRounding::Payroll;
+  std::uint64_t wage_amount = 0;
+};
+
+namespace detail {
+[[nodiscard]] inline TavroEmploymentInsuranceInput to_c(const EmploymentInsuranceInput& in) noexcept {
+  TavroEmploymentInsuranceInput c{};
+  c.year = in.date.year;
+  c.month = in.date.month;
+  c.day = in.date.day;
+  c.industry = static_cast<std::uint32_t>(in.industry);
+  c.rounding = static_cast<std::uint32_t>(in.rounding);
+  c.wage_amount = in.wage_amount;
+  return c;
+}
+}  // namespace detail
+
+struct EmploymentInsurance {
+  Rate employee_rate;
+  Rate employer_rate;
+  std::uint64_t employee_amount = 0;
+  std::uint64_t employer_amount = 0;
+
+  friend bool operator==(const EmploymentInsurance&, const EmploymentInsurance&) = default;
+};
+
+namespace detail {
+[[nodiscard]] inline EmploymentInsurance from_c(const TavroEmploymentInsuranceResult& r) {
+  return EmploymentInsurance{
+      Rate{r.employee_rate_numer, r.employee_rate_denom},
+      Rate{r.employer_rate_numer, r.employer_rate_denom},
+      r.employee_amount,
+      r.employer_amount,
+  };
+}
+}  // namespace detail
+
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<EmploymentInsurance> employment_insurance(Via via,
+                                                               const EmploymentInsuranceInput& input) {
+  const TavroEmploymentInsuranceInput c_input = detail::to_c(input);
+  return detail::run<TavroEmploymentInsuranceResult>(
+      [&](TavroEmploymentInsuranceResult& r, char* buffer, std::int32_t length) {
+        return call(via, tavro_calc_employment_insurance, tavro_law_calc_employment_insurance, &c_input, &r,
+                    buffer, length);
+      },
+      [](const TavroEmploymentInsuranceResult& r) { return detail::from_c(r); });
+}
+}  // namespace detail
+
+// The employment insurance premiums on a wage (commuting allowance included)
+// at the rates of the fiscal year of its closing date, or of a bonus's
+// payment date.
+[[nodiscard]] inline Result<EmploymentInsurance> employment_insurance(const EmploymentInsuranceInput& input) {
+  return detail::employment_insurance(detail::Stateless{}, input);
+}
+
 // clang-format on
 /* ---- Law handles ---- */
 
@@ -1313,6 +1694,21 @@ class Law {
   }
   [[nodiscard]] Result<SpecialIncomeTax> special_income_taxes(const SpecialIncomeTaxInput& input) const {
     return detail::special_income_taxes(law_, input);
+  }
+  [[nodiscard]] Result<StandardRemuneration> standard_monthly_remuneration(
+    const StandardRemunerationInput& input) const {
+    return detail::standard_monthly_remuneration(law_, input);
+  }
+  [[nodiscard]] Result<SocialInsurance> social_insurance(const SocialInsuranceInput& input) const {
+    return detail::social_insurance(law_, input);
+  }
+  [[nodiscard]] Result<BonusSocialInsurance> bonus_social_insurance(
+    const BonusSocialInsuranceInput& input) const {
+    return detail::bonus_social_insurance(law_, input);
+  }
+  [[nodiscard]] Result<EmploymentInsurance> employment_insurance(
+    const EmploymentInsuranceInput& input) const {
+    return detail::employment_insurance(law_, input);
   }
   // clang-format on
   // The C handle, for the C functions themselves; still owned by this Law.

@@ -13,6 +13,10 @@ set(expected
   tavro_calc_salary_withholding
   tavro_calc_bonus_withholding
   tavro_calc_special_income_taxes
+  tavro_calc_standard_monthly_remuneration
+  tavro_calc_social_insurance
+  tavro_calc_bonus_social_insurance
+  tavro_calc_employment_insurance
   tavro_law_open
   tavro_law_close
   tavro_law_calc_consumption_tax
@@ -26,4 +30,8 @@ set(expected
   tavro_law_calc_salary_withholding
   tavro_law_calc_bonus_withholding
   tavro_law_calc_special_income_taxes
+  tavro_law_calc_standard_monthly_remuneration
+  tavro_law_calc_social_insurance
+  tavro_law_calc_bonus_social_insurance
+  tavro_law_calc_employment_insurance
 )

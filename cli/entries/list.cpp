@@ -17,6 +17,10 @@ extern const Entry kYearEndAdjustmentEntry;
 extern const Entry kSalaryWithholdingEntry;
 extern const Entry kBonusWithholdingEntry;
 extern const Entry kSpecialIncomeTaxesEntry;
+extern const Entry kStandardMonthlyRemunerationEntry;
+extern const Entry kSocialInsuranceEntry;
+extern const Entry kBonusSocialInsuranceEntry;
+extern const Entry kEmploymentInsuranceEntry;
 
 namespace {
 
@@ -32,6 +36,10 @@ constexpr const Entry* kEntries[] = {
     &kSalaryWithholdingEntry,
     &kBonusWithholdingEntry,
     &kSpecialIncomeTaxesEntry,
+    &kStandardMonthlyRemunerationEntry,
+    &kSocialInsuranceEntry,
+    &kBonusSocialInsuranceEntry,
+    &kEmploymentInsuranceEntry,
 };
 
 }  // namespace

@@ -13,4 +13,8 @@ set(TAVRO_CLI_ENTRY_SOURCES
   entries/salary_withholding.cpp
   entries/bonus_withholding.cpp
   entries/special_income_taxes.cpp
+  entries/standard_monthly_remuneration.cpp
+  entries/social_insurance.cpp
+  entries/bonus_social_insurance.cpp
+  entries/employment_insurance.cpp
 )

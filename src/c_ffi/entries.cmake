@@ -12,4 +12,8 @@ set(TAVRO_C_FFI_ENTRY_SOURCES
   c_ffi/salary_withholding.cpp
   c_ffi/bonus_withholding.cpp
   c_ffi/special_income_taxes.cpp
+  c_ffi/standard_monthly_remuneration.cpp
+  c_ffi/social_insurance.cpp
+  c_ffi/bonus_social_insurance.cpp
+  c_ffi/employment_insurance.cpp
 )

@@ -32,9 +32,10 @@ inline constexpr std::int32_t kUnusableArguments = -1;
 // `length` must be positive.
 void write_error_text(std::string_view text, char* buffer, std::int32_t length) noexcept;
 
-// Copies the first min(size, 63) bytes of `text` and a NUL right after them;
-// the bytes after that NUL are left as they were.
-inline void copy_label(std::string_view text, char (&label)[64]) noexcept {
+// Copies the first min(size, N - 1) bytes of `text` and a NUL right after
+// them; the bytes after that NUL are left as they were.
+template <std::size_t N>
+void copy_label(std::string_view text, char (&label)[N]) noexcept {
   const std::size_t n = std::min(text.size(), sizeof label - 1);
   std::copy_n(text.data(), n, label);
   label[n] = '\0';

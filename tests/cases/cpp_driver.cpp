@@ -101,6 +101,26 @@ class Request {
                        static_cast<std::uint8_t>(day)};
   }
 
+  // "N/D" as written; the library judges a zero denominator.
+  [[nodiscard]] tavro::Rate rate(std::string_view key) const {
+    std::string_view text;
+    if (element(key).get_string().get(text)) {
+      throw Unstatable{std::string(key) + " is no string"};
+    }
+    const std::size_t slash = text.find('/');
+    std::uint64_t numer = 0;
+    std::uint64_t denom = 0;
+    const auto part = [](std::string_view digits, std::uint64_t& out) {
+      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+      return !digits.empty() && error == std::errc() && end == digits.data() + digits.size();
+    };
+    if (slash == std::string_view::npos || !part(text.substr(0, slash), numer) ||
+        !part(text.substr(slash + 1), denom)) {
+      throw Unstatable{std::string(key) + " is no N/D fraction"};
+    }
+    return tavro::Rate{numer, denom};
+  }
+
   [[nodiscard]] std::vector<std::uint64_t> list(std::string_view key) const {
     std::vector<std::uint64_t> out;
     if (!given(key)) {

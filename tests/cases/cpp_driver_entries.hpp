@@ -183,6 +183,68 @@ inline void write_fields(Json& json, const tavro::SpecialIncomeTax& r) {
   json.number("total_tax_amount", r.total_tax_amount);
 }
 
+inline void write_fields(Json& json, const tavro::StandardRemuneration& r) {
+  json.number("health_grade", r.health_grade);
+  json.number("pension_grade", r.pension_grade);
+  json.number("health_standard_amount", r.health_standard_amount);
+  json.number("pension_standard_amount", r.pension_standard_amount);
+  json.text("health_grade_label", r.health_grade_label);
+  json.text("pension_grade_label", r.pension_grade_label);
+}
+
+inline void write_fields(Json& json, const tavro::SocialInsurance& r) {
+  json.number("health_grade", r.health_grade);
+  json.number("pension_grade", r.pension_grade);
+  json.number("pension_standard_amount", r.pension_standard_amount);
+  json.number("health_applied", r.health_applied ? 1U : 0U);
+  json.number("care_applied", r.care_applied ? 1U : 0U);
+  json.number("support_applied", r.support_applied ? 1U : 0U);
+  json.number("pension_applied", r.pension_applied ? 1U : 0U);
+  json.rate("health_rate_numer", "health_rate_denom", r.health_rate);
+  json.rate("care_rate_numer", "care_rate_denom", r.care_rate);
+  json.rate("support_rate_numer", "support_rate_denom", r.support_rate);
+  json.rate("pension_rate_numer", "pension_rate_denom", r.pension_rate);
+  json.number("health_total_premium_sen", r.health_total_premium_sen);
+  json.number("pension_total_premium_sen", r.pension_total_premium_sen);
+  json.number("health_general_employee_sen", r.health_general_employee_sen);
+  json.number("care_employee_sen", r.care_employee_sen);
+  json.number("support_employee_sen", r.support_employee_sen);
+  json.number("health_employee_amount", r.health_employee_amount);
+  json.number("health_employer_amount", r.health_employer_amount);
+  json.number("pension_employee_amount", r.pension_employee_amount);
+  json.number("pension_employer_amount", r.pension_employer_amount);
+}
+
+inline void write_fields(Json& json, const tavro::BonusSocialInsurance& r) {
+  json.number("standard_bonus_amount", r.standard_bonus_amount);
+  json.number("health_standard_bonus_amount", r.health_standard_bonus_amount);
+  json.number("pension_standard_bonus_amount", r.pension_standard_bonus_amount);
+  json.number("health_applied", r.health_applied ? 1U : 0U);
+  json.number("care_applied", r.care_applied ? 1U : 0U);
+  json.number("support_applied", r.support_applied ? 1U : 0U);
+  json.number("pension_applied", r.pension_applied ? 1U : 0U);
+  json.rate("health_rate_numer", "health_rate_denom", r.health_rate);
+  json.rate("care_rate_numer", "care_rate_denom", r.care_rate);
+  json.rate("support_rate_numer", "support_rate_denom", r.support_rate);
+  json.rate("pension_rate_numer", "pension_rate_denom", r.pension_rate);
+  json.number("health_total_premium_sen", r.health_total_premium_sen);
+  json.number("pension_total_premium_sen", r.pension_total_premium_sen);
+  json.number("health_general_employee_sen", r.health_general_employee_sen);
+  json.number("care_employee_sen", r.care_employee_sen);
+  json.number("support_employee_sen", r.support_employee_sen);
+  json.number("health_employee_amount", r.health_employee_amount);
+  json.number("health_employer_amount", r.health_employer_amount);
+  json.number("pension_employee_amount", r.pension_employee_amount);
+  json.number("pension_employer_amount", r.pension_employer_amount);
+}
+
+inline void write_fields(Json& json, const tavro::EmploymentInsurance& r) {
+  json.rate("employee_rate_numer", "employee_rate_denom", r.employee_rate);
+  json.rate("employer_rate_numer", "employer_rate_denom", r.employer_rate);
+  json.number("employee_amount", r.employee_amount);
+  json.number("employer_amount", r.employer_amount);
+}
+
 // tavro::consumption_tax and tavro::Law::consumption_tax.
 inline Answers consumption_tax(const Request& request, const tavro::Law& law) {
   static constexpr std::string_view kFacts[] = {
@@ -651,6 +713,146 @@ inline Answers special_income_taxes(const Request& request, const tavro::Law& la
   return {answer(per_call), answer(twin)};
 }
 
+// tavro::standard_monthly_remuneration and tavro::Law::standard_monthly_remuneration.
+inline Answers standard_monthly_remuneration(const Request& request, const tavro::Law& law) {
+  static constexpr std::string_view kFacts[] = {
+      "date", "remuneration_amount"
+  };
+  request.only(kFacts);
+  tavro::StandardRemunerationInput arg_input{};
+  if (request.given("date")) {
+    arg_input.date = request.date("date");
+  }
+  if (request.given("remuneration_amount")) {
+    arg_input.remuneration_amount = request.number<std::uint64_t>("remuneration_amount");
+  }
+  const auto per_call = tavro::standard_monthly_remuneration(arg_input);
+  const auto twin = law.standard_monthly_remuneration(arg_input);
+  return {answer(per_call), answer(twin)};
+}
+
+// tavro::social_insurance and tavro::Law::social_insurance.
+inline Answers social_insurance(const Request& request, const tavro::Law& law) {
+  static constexpr std::string_view kFacts[] = {
+      "premium_year", "premium_month", "standard_monthly_remuneration", "birth_date", "insurer", "prefecture",
+      "rounding", "health_rate", "health_employee_rate", "care_rate", "care_employee_rate"
+  };
+  request.only(kFacts);
+  tavro::SocialInsuranceInput arg_input{};
+  if (request.given("premium_year")) {
+    arg_input.premium_year = request.number<std::uint16_t>("premium_year");
+  }
+  if (request.given("premium_month")) {
+    arg_input.premium_month = request.number<std::uint8_t>("premium_month");
+  }
+  if (request.given("standard_monthly_remuneration")) {
+    arg_input.standard_monthly_remuneration = request.number<std::uint64_t>("standard_monthly_remuneration");
+  }
+  if (request.given("birth_date")) {
+    arg_input.birth_date = request.date("birth_date");
+  }
+  if (request.given("insurer")) {
+    arg_input.insurer = static_cast<tavro::HealthInsurer>(request.number<std::uint32_t>("insurer"));
+  }
+  if (request.given("prefecture")) {
+    arg_input.prefecture = request.number<std::uint32_t>("prefecture");
+  }
+  if (request.given("rounding")) {
+    arg_input.rounding = static_cast<tavro::PremiumRounding>(request.number<std::uint32_t>("rounding"));
+  }
+  if (request.given("health_rate")) {
+    arg_input.health_rate = request.rate("health_rate");
+  }
+  if (request.given("health_employee_rate")) {
+    arg_input.health_employee_rate = request.rate("health_employee_rate");
+  }
+  if (request.given("care_rate")) {
+    arg_input.care_rate = request.rate("care_rate");
+  }
+  if (request.given("care_employee_rate")) {
+    arg_input.care_employee_rate = request.rate("care_employee_rate");
+  }
+  const auto per_call = tavro::social_insurance(arg_input);
+  const auto twin = law.social_insurance(arg_input);
+  return {answer(per_call), answer(twin)};
+}
+
+// tavro::bonus_social_insurance and tavro::Law::bonus_social_insurance.
+inline Answers bonus_social_insurance(const Request& request, const tavro::Law& law) {
+  static constexpr std::string_view kFacts[] = {
+      "date", "bonus_amount", "health_fiscal_year_standard_bonus_total", "pension_month_standard_bonus_total",
+      "birth_date", "insurer", "prefecture", "rounding", "health_rate", "health_employee_rate", "care_rate",
+      "care_employee_rate"
+  };
+  request.only(kFacts);
+  tavro::BonusSocialInsuranceInput arg_input{};
+  if (request.given("date")) {
+    arg_input.date = request.date("date");
+  }
+  if (request.given("bonus_amount")) {
+    arg_input.bonus_amount = request.number<std::uint64_t>("bonus_amount");
+  }
+  if (request.given("health_fiscal_year_standard_bonus_total")) {
+    arg_input.health_fiscal_year_standard_bonus_total =
+        request.number<std::uint64_t>("health_fiscal_year_standard_bonus_total");
+  }
+  if (request.given("pension_month_standard_bonus_total")) {
+    arg_input.pension_month_standard_bonus_total =
+        request.number<std::uint64_t>("pension_month_standard_bonus_total");
+  }
+  if (request.given("birth_date")) {
+    arg_input.birth_date = request.date("birth_date");
+  }
+  if (request.given("insurer")) {
+    arg_input.insurer = static_cast<tavro::HealthInsurer>(request.number<std::uint32_t>("insurer"));
+  }
+  if (request.given("prefecture")) {
+    arg_input.prefecture = request.number<std::uint32_t>("prefecture");
+  }
+  if (request.given("rounding")) {
+    arg_input.rounding = static_cast<tavro::PremiumRounding>(request.number<std::uint32_t>("rounding"));
+  }
+  if (request.given("health_rate")) {
+    arg_input.health_rate = request.rate("health_rate");
+  }
+  if (request.given("health_employee_rate")) {
+    arg_input.health_employee_rate = request.rate("health_employee_rate");
+  }
+  if (request.given("care_rate")) {
+    arg_input.care_rate = request.rate("care_rate");
+  }
+  if (request.given("care_employee_rate")) {
+    arg_input.care_employee_rate = request.rate("care_employee_rate");
+  }
+  const auto per_call = tavro::bonus_social_insurance(arg_input);
+  const auto twin = law.bonus_social_insurance(arg_input);
+  return {answer(per_call), answer(twin)};
+}
+
+// tavro::employment_insurance and tavro::Law::employment_insurance.
+inline Answers employment_insurance(const Request& request, const tavro::Law& law) {
+  static constexpr std::string_view kFacts[] = {
+      "date", "industry", "rounding", "wage_amount"
+  };
+  request.only(kFacts);
+  tavro::EmploymentInsuranceInput arg_input{};
+  if (request.given("date")) {
+    arg_input.date = request.date("date");
+  }
+  if (request.given("industry")) {
+    arg_input.industry = static_cast<tavro::EmploymentIndustry>(request.number<std::uint32_t>("industry"));
+  }
+  if (request.given("rounding")) {
+    arg_input.rounding = static_cast<tavro::PremiumRounding>(request.number<std::uint32_t>("rounding"));
+  }
+  if (request.given("wage_amount")) {
+    arg_input.wage_amount = request.number<std::uint64_t>("wage_amount");
+  }
+  const auto per_call = tavro::employment_insurance(arg_input);
+  const auto twin = law.employment_insurance(arg_input);
+  return {answer(per_call), answer(twin)};
+}
+
 // The answers of a request to entry `name`; std::nullopt for no such entry.
 inline std::optional<Answers> answer_request(std::string_view name, const Request& request,
                                              const tavro::Law& law) {
@@ -686,6 +888,18 @@ inline std::optional<Answers> answer_request(std::string_view name, const Reques
   }
   if (name == "special_income_taxes") {
     return special_income_taxes(request, law);
+  }
+  if (name == "standard_monthly_remuneration") {
+    return standard_monthly_remuneration(request, law);
+  }
+  if (name == "social_insurance") {
+    return social_insurance(request, law);
+  }
+  if (name == "bonus_social_insurance") {
+    return bonus_social_insurance(request, law);
+  }
+  if (name == "employment_insurance") {
+    return employment_insurance(request, law);
   }
   return std::nullopt;
 }

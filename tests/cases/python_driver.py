@@ -27,6 +27,10 @@ import tavro  # noqa: E402
 def value_of(field, value):
     if field.kind == "date":
         return datetime.date.fromisoformat(value)
+    if field.kind == "rate":
+        # "N/D" as written: a Rate keeps it unreduced, as the command line passes it.
+        numer, denom = value.split("/")
+        return tavro.Rate(int(numer), int(denom))
     return value
 
 

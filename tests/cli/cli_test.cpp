@@ -663,6 +663,14 @@ TEST(CliTest, HumanOutputAlignsLabelsAndGroupsYen) {
   EXPECT_NE(bonus.out.find("  賞与の金額の12分の1                       139,005円\n"), std::string::npos)
       << bonus.out;
   EXPECT_EQ(bonus.out.find("乗ずべき率"), std::string::npos);
+  // A premium is headed by the month it is for.
+  const Ran premium = tavro({"social-insurance", "--premium-year", "2026", "--premium-month", "4",
+                             "--standard-monthly-remuneration", "300000", "--birth-date", "1981-05-10",
+                             "--prefecture", "13"});
+  EXPECT_EQ(premium.status, 0);
+  EXPECT_EQ(premium.out.substr(0, premium.out.find('\n')), "社会保険料（2026年4月分）");
+  EXPECT_NE(premium.out.find("  健康保険料（被保険者負担）             17,550円\n"), std::string::npos)
+      << premium.out;
   // A calculation for a whole year is headed by its year.
   const Ran adjustment = tavro({"year-end-adjustment", "--year", "2026", "--salary-amount", "5000000"});
   EXPECT_EQ(adjustment.status, 0);
@@ -823,6 +831,18 @@ TEST(CliTest, UsageErrorsExitWithTwoBeforeAnyCall) {
       {{"bonus-withholding", "--date", "2026-07-10", "--bonus-amount", "5",
         "--previous-month-taxable-pay-amount", "0", "--bonus-period-over-six-months=1"},
        "--bonus-period-over-six-months takes no value"},
+      {{"social-insurance", "--premium-year", "2026", "--premium-month", "256",
+        "--standard-monthly-remuneration", "300000", "--birth-date", "1981-05-10"},
+       "--premium-month: expected a month from 0 to 255, found \"256\""},
+      {{"social-insurance", "--premium-year", "2026", "--premium-month", "4",
+        "--standard-monthly-remuneration", "300000", "--birth-date", "1981-05-10", "--insurer", "other",
+        "--health-rate", "9.2%"},
+       "--health-rate: expected a fraction N/D of whole numbers from 0 to 18446744073709551615, found "
+       "\"9.2%\""},
+      {{"social-insurance", "--premium-year", "2026", "--premium-month", "4",
+        "--standard-monthly-remuneration", "300000", "--birth-date", "1981-05-10", "--insurer", "other",
+        "--health-rate", "92/"},
+       "found \"92/\""},
       {{"frobnicate"}, "unknown command \"frobnicate\""},
       {{"batch", "--threads", "0"}, "--threads: expected a number of threads from 1 to 256, found \"0\""},
       {{"batch", "--threads", "2", "--threads", "3"}, "--threads is given twice"},
@@ -857,6 +877,14 @@ TEST(CliTest, BatchAnswersMalformedLinesInTheMiddleAndGoesOn) {
       {R"({"entry": "consumption_tax", "amount": 1, "date": "2024-04-01", "apply_reduced_rate": 1})",
        "apply_reduced_rate: expected true or false, found an integer"},
       {R"({"entry": "consumption_tax", "date": "2024-04-01"})", "missing amount"},
+      {R"({"entry": "employment_insurance", "date": "2026-04-01", "wage_amount": 1, "rounding": "half"})",
+       "rounding: expected a code from 0 to 4294967295 or a name: payroll, cash, floor"},
+      {R"({"entry": "social_insurance", "premium_year": 2026, "premium_month": 4, )"
+       R"("standard_monthly_remuneration": 300000, "birth_date": "1981-05-10", "health_rate": 0.092})",
+       "health_rate: expected a fraction N/D"},
+      {R"({"entry": "social_insurance", "premium_year": 2026, "premium_month": 4, )"
+       R"("standard_monthly_remuneration": 300000, "birth_date": "1981-05-10", "care_rate": [18, 1000]})",
+       "care_rate: expected a fraction N/D of whole numbers from 0 to 18446744073709551615, found an array"},
       {R"({"entry": "consumption_tax", "amount": 1, "amount": 2, "date": "2024-04-01"})",
        "key \"amount\" given twice"},
       {R"({"entry": "consumption_tax", "amount": 1, "date": "2024-04-01", "rate": 8})",

@@ -550,3 +550,26 @@ TEST(TavroHppTest, LawAnswersAsTheFunctions) {
 }
 
 }  // namespace
+
+// An other insurer's rates are optional members: left out, C receives 0/0,
+// which the library refuses only where the rate is read.
+TEST(TavroHppTest, SocialInsuranceOfAnOtherInsurer) {
+  tavro::SocialInsuranceInput input;
+  input.premium_year = 2026;
+  input.premium_month = 4;
+  input.standard_monthly_remuneration = 300000;
+  input.birth_date = {1996, 5, 10};
+  input.insurer = tavro::HealthInsurer::Other;
+  input.health_rate = Rate{92, 1000};
+  input.health_employee_rate = Rate{40, 1000};
+  const auto young = tavro::social_insurance(input);
+  ASSERT_TRUE(young) << young.error().message;
+  EXPECT_FALSE(young->care_applied);
+  EXPECT_EQ(young->health_employee_amount, 12000U + 345U);
+  EXPECT_EQ(young->health_rate, (Rate{92, 1000}));
+
+  input.birth_date = {1981, 5, 10};
+  const auto forties = tavro::social_insurance(input);
+  ASSERT_FALSE(forties);
+  EXPECT_NE(forties.error().message.find("care_rate_denom"), std::string::npos) << forties.error().message;
+}

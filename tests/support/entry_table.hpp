@@ -24,6 +24,10 @@ inline constexpr std::uint64_t kFamilyStatusCodes[] = {TAVRO_FAMILY_STATUS_NONE,
 inline constexpr std::uint64_t kYearEndDeductionCodes[] = {TAVRO_YEAR_END_DEDUCTION_SOCIAL_INSURANCE, TAVRO_YEAR_END_DEDUCTION_SMALL_ENTERPRISE_MUTUAL_AID, TAVRO_YEAR_END_DEDUCTION_LIFE_INSURANCE, TAVRO_YEAR_END_DEDUCTION_EARTHQUAKE_INSURANCE, TAVRO_YEAR_END_DEDUCTION_SPOUSE, TAVRO_YEAR_END_DEDUCTION_SPOUSE_SPECIAL, TAVRO_YEAR_END_DEDUCTION_SPECIFIC_RELATIVE, TAVRO_YEAR_END_DEDUCTION_DEPENDENT, TAVRO_YEAR_END_DEDUCTION_DISABILITY, TAVRO_YEAR_END_DEDUCTION_WIDOW, TAVRO_YEAR_END_DEDUCTION_SINGLE_PARENT, TAVRO_YEAR_END_DEDUCTION_WORKING_STUDENT, TAVRO_YEAR_END_DEDUCTION_BASIC};
 inline constexpr std::uint64_t kPayrollColumnCodes[] = {TAVRO_PAYROLL_COLUMN_KO, TAVRO_PAYROLL_COLUMN_OTSU};
 inline constexpr std::uint64_t kPayrollMethodCodes[] = {TAVRO_PAYROLL_METHOD_TABLE, TAVRO_PAYROLL_METHOD_ELECTRONIC};
+inline constexpr std::uint64_t kHealthInsurerCodes[] = {TAVRO_HEALTH_INSURER_KYOKAI, TAVRO_HEALTH_INSURER_OTHER};
+inline constexpr std::uint64_t kPremiumRoundingCodes[] = {TAVRO_PREMIUM_ROUNDING_PAYROLL, TAVRO_PREMIUM_ROUNDING_CASH, TAVRO_PREMIUM_ROUNDING_FLOOR};
+inline constexpr std::uint64_t kEmploymentIndustryCodes[] = {TAVRO_EMPLOYMENT_INDUSTRY_GENERAL, TAVRO_EMPLOYMENT_INDUSTRY_AGRICULTURE, TAVRO_EMPLOYMENT_INDUSTRY_CONSTRUCTION};
+inline constexpr std::uint64_t kStandardMonthlyRemunerationExamples[] = {58000, 98000, 300000, 650000, 1390000};
 
 struct ConsumptionTaxArgs {
   static constexpr std::string_view kEntry = "consumption_tax";
@@ -104,6 +108,26 @@ struct BonusWithholdingArgs {
 struct SpecialIncomeTaxesArgs {
   static constexpr std::string_view kEntry = "special_income_taxes";
   TavroSpecialIncomeTaxInput input;
+};
+
+struct StandardMonthlyRemunerationArgs {
+  static constexpr std::string_view kEntry = "standard_monthly_remuneration";
+  TavroStandardRemunerationInput input;
+};
+
+struct SocialInsuranceArgs {
+  static constexpr std::string_view kEntry = "social_insurance";
+  TavroSocialInsuranceInput input;
+};
+
+struct BonusSocialInsuranceArgs {
+  static constexpr std::string_view kEntry = "bonus_social_insurance";
+  TavroBonusSocialInsuranceInput input;
+};
+
+struct EmploymentInsuranceArgs {
+  static constexpr std::string_view kEntry = "employment_insurance";
+  TavroEmploymentInsuranceInput input;
 };
 
 inline constexpr Field kWithholdingTaxStepFields[] = {
@@ -427,6 +451,109 @@ inline constexpr Field kSpecialIncomeTaxesResults[] = {
     {.name = "total_tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroSpecialIncomeTaxResult, total_tax_amount), .size = 8},
 };
 
+inline constexpr std::string_view kStandardMonthlyRemunerationDocuments[] = {"social_insurance/standard_remuneration.json"};
+inline constexpr Field kStandardMonthlyRemunerationInputs[] = {
+    {.name = "date", .kind = Kind::Date, .offset = offsetof(StandardMonthlyRemunerationArgs, input.year), .size = 4, .month_offset = offsetof(StandardMonthlyRemunerationArgs, input.month), .day_offset = offsetof(StandardMonthlyRemunerationArgs, input.day)},
+    {.name = "remuneration_amount", .kind = Kind::Yen, .offset = offsetof(StandardMonthlyRemunerationArgs, input.remuneration_amount), .size = 8},
+};
+inline constexpr Field kStandardMonthlyRemunerationResults[] = {
+    {.name = "health_grade", .kind = Kind::Other, .offset = offsetof(TavroStandardRemunerationResult, health_grade), .size = 4},
+    {.name = "pension_grade", .kind = Kind::Other, .offset = offsetof(TavroStandardRemunerationResult, pension_grade), .size = 4},
+    {.name = "health_standard_amount", .kind = Kind::Yen, .offset = offsetof(TavroStandardRemunerationResult, health_standard_amount), .size = 8},
+    {.name = "pension_standard_amount", .kind = Kind::Yen, .offset = offsetof(TavroStandardRemunerationResult, pension_standard_amount), .size = 8},
+    {.name = "health_grade_label", .kind = Kind::Label, .offset = offsetof(TavroStandardRemunerationResult, health_grade_label), .size = 16},
+    {.name = "pension_grade_label", .kind = Kind::Label, .offset = offsetof(TavroStandardRemunerationResult, pension_grade_label), .size = 16},
+};
+
+inline constexpr std::string_view kSocialInsuranceDocuments[] = {"social_insurance/standard_remuneration.json", "social_insurance/kyokai_kenpo.json", "social_insurance/child_support.json", "social_insurance/welfare_pension.json"};
+inline constexpr Field kSocialInsuranceInputs[] = {
+    {.name = "premium_year", .kind = Kind::Year, .offset = offsetof(SocialInsuranceArgs, input.premium_year), .size = 2},
+    {.name = "premium_month", .kind = Kind::Other, .offset = offsetof(SocialInsuranceArgs, input.premium_month), .size = 1},
+    {.name = "standard_monthly_remuneration", .kind = Kind::Yen, .offset = offsetof(SocialInsuranceArgs, input.standard_monthly_remuneration), .size = 8, .codes = kStandardMonthlyRemunerationExamples},
+    {.name = "birth_date", .kind = Kind::Date, .offset = offsetof(SocialInsuranceArgs, input.birth_year), .size = 4, .month_offset = offsetof(SocialInsuranceArgs, input.birth_month), .day_offset = offsetof(SocialInsuranceArgs, input.birth_day)},
+    {.name = "insurer", .kind = Kind::Code, .offset = offsetof(SocialInsuranceArgs, input.insurer), .size = 4, .codes = kHealthInsurerCodes},
+    {.name = "prefecture", .kind = Kind::Other, .offset = offsetof(SocialInsuranceArgs, input.prefecture), .size = 4},
+    {.name = "rounding", .kind = Kind::Code, .offset = offsetof(SocialInsuranceArgs, input.rounding), .size = 4, .codes = kPremiumRoundingCodes},
+    {.name = "health_rate", .kind = Kind::Rate, .offset = offsetof(SocialInsuranceArgs, input.health_rate_numer), .size = 8},
+    {.name = "health_employee_rate", .kind = Kind::Rate, .offset = offsetof(SocialInsuranceArgs, input.health_employee_rate_numer), .size = 8},
+    {.name = "care_rate", .kind = Kind::Rate, .offset = offsetof(SocialInsuranceArgs, input.care_rate_numer), .size = 8},
+    {.name = "care_employee_rate", .kind = Kind::Rate, .offset = offsetof(SocialInsuranceArgs, input.care_employee_rate_numer), .size = 8},
+};
+inline constexpr Field kSocialInsuranceResults[] = {
+    {.name = "health_grade", .kind = Kind::Other, .offset = offsetof(TavroSocialInsuranceResult, health_grade), .size = 4},
+    {.name = "pension_grade", .kind = Kind::Other, .offset = offsetof(TavroSocialInsuranceResult, pension_grade), .size = 4},
+    {.name = "pension_standard_amount", .kind = Kind::Yen, .offset = offsetof(TavroSocialInsuranceResult, pension_standard_amount), .size = 8},
+    {.name = "health_applied", .kind = Kind::Flag, .offset = offsetof(TavroSocialInsuranceResult, health_applied), .size = 4},
+    {.name = "care_applied", .kind = Kind::Flag, .offset = offsetof(TavroSocialInsuranceResult, care_applied), .size = 4},
+    {.name = "support_applied", .kind = Kind::Flag, .offset = offsetof(TavroSocialInsuranceResult, support_applied), .size = 4},
+    {.name = "pension_applied", .kind = Kind::Flag, .offset = offsetof(TavroSocialInsuranceResult, pension_applied), .size = 4},
+    {.name = "health_rate", .kind = Kind::Rate, .offset = offsetof(TavroSocialInsuranceResult, health_rate_numer), .size = 8},
+    {.name = "care_rate", .kind = Kind::Rate, .offset = offsetof(TavroSocialInsuranceResult, care_rate_numer), .size = 8},
+    {.name = "support_rate", .kind = Kind::Rate, .offset = offsetof(TavroSocialInsuranceResult, support_rate_numer), .size = 8},
+    {.name = "pension_rate", .kind = Kind::Rate, .offset = offsetof(TavroSocialInsuranceResult, pension_rate_numer), .size = 8},
+    {.name = "health_total_premium_sen", .kind = Kind::Other, .offset = offsetof(TavroSocialInsuranceResult, health_total_premium_sen), .size = 8},
+    {.name = "pension_total_premium_sen", .kind = Kind::Other, .offset = offsetof(TavroSocialInsuranceResult, pension_total_premium_sen), .size = 8},
+    {.name = "health_general_employee_sen", .kind = Kind::Other, .offset = offsetof(TavroSocialInsuranceResult, health_general_employee_sen), .size = 8},
+    {.name = "care_employee_sen", .kind = Kind::Other, .offset = offsetof(TavroSocialInsuranceResult, care_employee_sen), .size = 8},
+    {.name = "support_employee_sen", .kind = Kind::Other, .offset = offsetof(TavroSocialInsuranceResult, support_employee_sen), .size = 8},
+    {.name = "health_employee_amount", .kind = Kind::Yen, .offset = offsetof(TavroSocialInsuranceResult, health_employee_amount), .size = 8},
+    {.name = "health_employer_amount", .kind = Kind::Yen, .offset = offsetof(TavroSocialInsuranceResult, health_employer_amount), .size = 8},
+    {.name = "pension_employee_amount", .kind = Kind::Yen, .offset = offsetof(TavroSocialInsuranceResult, pension_employee_amount), .size = 8},
+    {.name = "pension_employer_amount", .kind = Kind::Yen, .offset = offsetof(TavroSocialInsuranceResult, pension_employer_amount), .size = 8},
+};
+
+inline constexpr std::string_view kBonusSocialInsuranceDocuments[] = {"social_insurance/standard_remuneration.json", "social_insurance/kyokai_kenpo.json", "social_insurance/child_support.json", "social_insurance/welfare_pension.json"};
+inline constexpr Field kBonusSocialInsuranceInputs[] = {
+    {.name = "date", .kind = Kind::Date, .offset = offsetof(BonusSocialInsuranceArgs, input.year), .size = 4, .month_offset = offsetof(BonusSocialInsuranceArgs, input.month), .day_offset = offsetof(BonusSocialInsuranceArgs, input.day)},
+    {.name = "bonus_amount", .kind = Kind::Yen, .offset = offsetof(BonusSocialInsuranceArgs, input.bonus_amount), .size = 8},
+    {.name = "health_fiscal_year_standard_bonus_total", .kind = Kind::Yen, .offset = offsetof(BonusSocialInsuranceArgs, input.health_fiscal_year_standard_bonus_total), .size = 8},
+    {.name = "pension_month_standard_bonus_total", .kind = Kind::Yen, .offset = offsetof(BonusSocialInsuranceArgs, input.pension_month_standard_bonus_total), .size = 8},
+    {.name = "birth_date", .kind = Kind::Date, .offset = offsetof(BonusSocialInsuranceArgs, input.birth_year), .size = 4, .month_offset = offsetof(BonusSocialInsuranceArgs, input.birth_month), .day_offset = offsetof(BonusSocialInsuranceArgs, input.birth_day)},
+    {.name = "insurer", .kind = Kind::Code, .offset = offsetof(BonusSocialInsuranceArgs, input.insurer), .size = 4, .codes = kHealthInsurerCodes},
+    {.name = "prefecture", .kind = Kind::Other, .offset = offsetof(BonusSocialInsuranceArgs, input.prefecture), .size = 4},
+    {.name = "rounding", .kind = Kind::Code, .offset = offsetof(BonusSocialInsuranceArgs, input.rounding), .size = 4, .codes = kPremiumRoundingCodes},
+    {.name = "health_rate", .kind = Kind::Rate, .offset = offsetof(BonusSocialInsuranceArgs, input.health_rate_numer), .size = 8},
+    {.name = "health_employee_rate", .kind = Kind::Rate, .offset = offsetof(BonusSocialInsuranceArgs, input.health_employee_rate_numer), .size = 8},
+    {.name = "care_rate", .kind = Kind::Rate, .offset = offsetof(BonusSocialInsuranceArgs, input.care_rate_numer), .size = 8},
+    {.name = "care_employee_rate", .kind = Kind::Rate, .offset = offsetof(BonusSocialInsuranceArgs, input.care_employee_rate_numer), .size = 8},
+};
+inline constexpr Field kBonusSocialInsuranceResults[] = {
+    {.name = "standard_bonus_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusSocialInsuranceResult, standard_bonus_amount), .size = 8},
+    {.name = "health_standard_bonus_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusSocialInsuranceResult, health_standard_bonus_amount), .size = 8},
+    {.name = "pension_standard_bonus_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusSocialInsuranceResult, pension_standard_bonus_amount), .size = 8},
+    {.name = "health_applied", .kind = Kind::Flag, .offset = offsetof(TavroBonusSocialInsuranceResult, health_applied), .size = 4},
+    {.name = "care_applied", .kind = Kind::Flag, .offset = offsetof(TavroBonusSocialInsuranceResult, care_applied), .size = 4},
+    {.name = "support_applied", .kind = Kind::Flag, .offset = offsetof(TavroBonusSocialInsuranceResult, support_applied), .size = 4},
+    {.name = "pension_applied", .kind = Kind::Flag, .offset = offsetof(TavroBonusSocialInsuranceResult, pension_applied), .size = 4},
+    {.name = "health_rate", .kind = Kind::Rate, .offset = offsetof(TavroBonusSocialInsuranceResult, health_rate_numer), .size = 8},
+    {.name = "care_rate", .kind = Kind::Rate, .offset = offsetof(TavroBonusSocialInsuranceResult, care_rate_numer), .size = 8},
+    {.name = "support_rate", .kind = Kind::Rate, .offset = offsetof(TavroBonusSocialInsuranceResult, support_rate_numer), .size = 8},
+    {.name = "pension_rate", .kind = Kind::Rate, .offset = offsetof(TavroBonusSocialInsuranceResult, pension_rate_numer), .size = 8},
+    {.name = "health_total_premium_sen", .kind = Kind::Other, .offset = offsetof(TavroBonusSocialInsuranceResult, health_total_premium_sen), .size = 8},
+    {.name = "pension_total_premium_sen", .kind = Kind::Other, .offset = offsetof(TavroBonusSocialInsuranceResult, pension_total_premium_sen), .size = 8},
+    {.name = "health_general_employee_sen", .kind = Kind::Other, .offset = offsetof(TavroBonusSocialInsuranceResult, health_general_employee_sen), .size = 8},
+    {.name = "care_employee_sen", .kind = Kind::Other, .offset = offsetof(TavroBonusSocialInsuranceResult, care_employee_sen), .size = 8},
+    {.name = "support_employee_sen", .kind = Kind::Other, .offset = offsetof(TavroBonusSocialInsuranceResult, support_employee_sen), .size = 8},
+    {.name = "health_employee_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusSocialInsuranceResult, health_employee_amount), .size = 8},
+    {.name = "health_employer_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusSocialInsuranceResult, health_employer_amount), .size = 8},
+    {.name = "pension_employee_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusSocialInsuranceResult, pension_employee_amount), .size = 8},
+    {.name = "pension_employer_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusSocialInsuranceResult, pension_employer_amount), .size = 8},
+};
+
+inline constexpr std::string_view kEmploymentInsuranceDocuments[] = {"social_insurance/employment_insurance.json"};
+inline constexpr Field kEmploymentInsuranceInputs[] = {
+    {.name = "date", .kind = Kind::Date, .offset = offsetof(EmploymentInsuranceArgs, input.year), .size = 4, .month_offset = offsetof(EmploymentInsuranceArgs, input.month), .day_offset = offsetof(EmploymentInsuranceArgs, input.day)},
+    {.name = "industry", .kind = Kind::Code, .offset = offsetof(EmploymentInsuranceArgs, input.industry), .size = 4, .codes = kEmploymentIndustryCodes},
+    {.name = "rounding", .kind = Kind::Code, .offset = offsetof(EmploymentInsuranceArgs, input.rounding), .size = 4, .codes = kPremiumRoundingCodes},
+    {.name = "wage_amount", .kind = Kind::Yen, .offset = offsetof(EmploymentInsuranceArgs, input.wage_amount), .size = 8},
+};
+inline constexpr Field kEmploymentInsuranceResults[] = {
+    {.name = "employee_rate", .kind = Kind::Rate, .offset = offsetof(TavroEmploymentInsuranceResult, employee_rate_numer), .size = 8},
+    {.name = "employer_rate", .kind = Kind::Rate, .offset = offsetof(TavroEmploymentInsuranceResult, employer_rate_numer), .size = 8},
+    {.name = "employee_amount", .kind = Kind::Yen, .offset = offsetof(TavroEmploymentInsuranceResult, employee_amount), .size = 8},
+    {.name = "employer_amount", .kind = Kind::Yen, .offset = offsetof(TavroEmploymentInsuranceResult, employer_amount), .size = 8},
+};
+
 inline constexpr Entry kEntries[] = {
     Entry{"consumption_tax",
           [](const TavroLaw*, const void* args, bool /*pass_input*/, void* result, char* buffer, std::int32_t length) {
@@ -538,6 +665,46 @@ inline constexpr Entry kEntries[] = {
             return tavro_law_calc_special_income_taxes(law, pass_input ? &x.input : nullptr, static_cast<TavroSpecialIncomeTaxResult*>(result), buffer, length);
           },
           sizeof(SpecialIncomeTaxesArgs), sizeof(TavroSpecialIncomeTaxResult), true, kSpecialIncomeTaxesInputs, kSpecialIncomeTaxesResults, kSpecialIncomeTaxesDocuments},
+    Entry{"standard_monthly_remuneration",
+          [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const StandardMonthlyRemunerationArgs*>(args);
+            return tavro_calc_standard_monthly_remuneration(pass_input ? &x.input : nullptr, static_cast<TavroStandardRemunerationResult*>(result), buffer, length);
+          },
+          [](const TavroLaw* law, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const StandardMonthlyRemunerationArgs*>(args);
+            return tavro_law_calc_standard_monthly_remuneration(law, pass_input ? &x.input : nullptr, static_cast<TavroStandardRemunerationResult*>(result), buffer, length);
+          },
+          sizeof(StandardMonthlyRemunerationArgs), sizeof(TavroStandardRemunerationResult), true, kStandardMonthlyRemunerationInputs, kStandardMonthlyRemunerationResults, kStandardMonthlyRemunerationDocuments},
+    Entry{"social_insurance",
+          [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const SocialInsuranceArgs*>(args);
+            return tavro_calc_social_insurance(pass_input ? &x.input : nullptr, static_cast<TavroSocialInsuranceResult*>(result), buffer, length);
+          },
+          [](const TavroLaw* law, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const SocialInsuranceArgs*>(args);
+            return tavro_law_calc_social_insurance(law, pass_input ? &x.input : nullptr, static_cast<TavroSocialInsuranceResult*>(result), buffer, length);
+          },
+          sizeof(SocialInsuranceArgs), sizeof(TavroSocialInsuranceResult), true, kSocialInsuranceInputs, kSocialInsuranceResults, kSocialInsuranceDocuments},
+    Entry{"bonus_social_insurance",
+          [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const BonusSocialInsuranceArgs*>(args);
+            return tavro_calc_bonus_social_insurance(pass_input ? &x.input : nullptr, static_cast<TavroBonusSocialInsuranceResult*>(result), buffer, length);
+          },
+          [](const TavroLaw* law, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const BonusSocialInsuranceArgs*>(args);
+            return tavro_law_calc_bonus_social_insurance(law, pass_input ? &x.input : nullptr, static_cast<TavroBonusSocialInsuranceResult*>(result), buffer, length);
+          },
+          sizeof(BonusSocialInsuranceArgs), sizeof(TavroBonusSocialInsuranceResult), true, kBonusSocialInsuranceInputs, kBonusSocialInsuranceResults, kBonusSocialInsuranceDocuments},
+    Entry{"employment_insurance",
+          [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const EmploymentInsuranceArgs*>(args);
+            return tavro_calc_employment_insurance(pass_input ? &x.input : nullptr, static_cast<TavroEmploymentInsuranceResult*>(result), buffer, length);
+          },
+          [](const TavroLaw* law, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const EmploymentInsuranceArgs*>(args);
+            return tavro_law_calc_employment_insurance(law, pass_input ? &x.input : nullptr, static_cast<TavroEmploymentInsuranceResult*>(result), buffer, length);
+          },
+          sizeof(EmploymentInsuranceArgs), sizeof(TavroEmploymentInsuranceResult), true, kEmploymentInsuranceInputs, kEmploymentInsuranceResults, kEmploymentInsuranceDocuments},
 };
 
 // The entry of that name, or nullptr.

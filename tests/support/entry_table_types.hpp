@@ -46,6 +46,8 @@ struct Field {
   // Bytes of the value (of one element, for a list); a label's whole size.
   std::uint32_t size;
   bool is_signed = false;
+  // A code's or mask's values; for an amount, the values it is drawn from
+  // most often (the only valid ones, such as a grade's standard amounts).
   std::span<const std::uint64_t> codes = {};
   // A date's month and day.
   std::uint32_t month_offset = 0;
@@ -256,6 +258,10 @@ void fill(std::span<const Field> fields, void* base, Source& s, bool plausible) 
   for (const Field& f : fields) {
     switch (f.kind) {
       case Kind::Yen:
+        if (!f.codes.empty() && s.chance(plausible ? 90 : 50)) {
+          write(base, f.offset, f.size, f.codes[s.below(f.codes.size())]);
+          break;
+        }
         write(base, f.offset, f.size, plausible ? s.below(s.chance(70) ? 10'000'000 : 100'000'000) : yen(s));
         break;
       case Kind::Count:
@@ -305,9 +311,28 @@ void fill(std::span<const Field> fields, void* base, Source& s, bool plausible) 
         }
         break;
       }
-      case Kind::Label:
-      case Kind::Rate:
+      case Kind::Rate: {
+        // Mostly not given (0/0) or a rate of a few percent; else anything,
+        // a zero denominator included.
+        std::uint64_t numer = 0;
+        std::uint64_t denom = 0;
+        if (s.chance(plausible ? 60 : 30)) {
+          numer = s.below(plausible ? 120 : 2000);
+          denom = plausible || s.chance(70) ? 1000 : s.below(3);
+        } else if (!plausible && s.chance(40)) {
+          numer = s.any();
+          denom = s.any();
+        }
+        write(base, f.offset, f.size, numer);
+        write(base, f.offset + f.size, f.size, denom);
+        break;
+      }
       case Kind::Other:
+        // A small number (a month, a prefecture, a divisor) or, when not
+        // plausible, sometimes any.
+        write(base, f.offset, f.size, plausible || s.chance(70) ? s.below(plausible ? 48 : 100) : s.any());
+        break;
+      case Kind::Label:
         break;
     }
   }

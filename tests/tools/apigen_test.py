@@ -67,6 +67,9 @@ class FaultyDeclarations(unittest.TestCase):
         ("entries/salary_withholding.toml", 'name = "date"', 'name = "day"', "a date is named date"),
         ("shared.toml", 'name = "kind"\nkind = "code"\nc_type = "uint32_t"\n',
          'name = "kind"\nkind = "code"\nc_type = "uint31_t"\n', "is no C scalar"),
+        ("entries/social_insurance.toml", 'use = "premium_insured"', 'use = "premium_insureds"',
+         "no field set premium_insureds"),
+        ("shared.toml", 'name = "birth_date"', 'name = "birthday"', "a date is named date or <x>_date"),
     ]
 
     def test_each_fault_is_named(self):
@@ -80,6 +83,15 @@ class FaultyDeclarations(unittest.TestCase):
                     self.assertIn(message, str(caught.exception))
                 finally:
                     declarations.close()
+
+    def test_a_field_set_and_a_named_date_stand_for_their_members(self):
+        declarations = model.load()
+        month = declarations.records["TavroSocialInsuranceInput"]
+        bonus = declarations.records["TavroBonusSocialInsuranceInput"]
+        insured = [f.name for f in month.fields][3:]
+        self.assertEqual(insured, [f.name for f in bonus.fields][4:])
+        self.assertEqual(month.field("birth_date").c_names, ("birth_year", "birth_month", "birth_day"))
+        self.assertEqual(month.field("health_rate").c_names, ("health_rate_numer", "health_rate_denom"))
 
     def test_the_committed_declarations_load(self):
         declarations = model.load()

@@ -35,6 +35,10 @@ def codes_name(group: str) -> str:
     return "k" + camel(group) + "Codes"
 
 
+def examples_name(f: m.Field) -> str:
+    return "k" + camel(f.name) + "Examples"
+
+
 def _field(model: m.Model, f: m.Field, owner: str, prefix: str, fields_of) -> str:
     """One calls::Field initializer; `owner` is the type offsets are taken in,
     `prefix` the path of the field's record within it ("" or "input.")."""
@@ -58,9 +62,11 @@ def _field(model: m.Model, f: m.Field, owner: str, prefix: str, fields_of) -> st
         extra.append(".is_signed = true")
     if f.kind in ("code", "mask"):
         extra.append(f".codes = {codes_name(f.codes)}")
+    elif f.examples:
+        extra.append(f".codes = {examples_name(f)}")
     if f.kind == "date":
-        extra.append(f".month_offset = offsetof({owner}, {prefix}month)")
-        extra.append(f".day_offset = offsetof({owner}, {prefix}day)")
+        extra.append(f".month_offset = offsetof({owner}, {prefix}{f.members[1].name})")
+        extra.append(f".day_offset = offsetof({owner}, {prefix}{f.members[2].name})")
     if f.kind in ("table", "yen_list"):
         extra.append(f".capacity = {f.length}")
         extra.append(f".count_offset = offsetof({owner}, {prefix}{f.count})")
@@ -107,7 +113,15 @@ def emit_table(model: m.Model) -> str:
     for group in used:
         values = ", ".join(v.name for v in model.codes[group].values)
         out.append(f"inline constexpr std::uint64_t {codes_name(group)}[] = {{{values}}};")
-    if used:
+    examples: dict[str, str] = {}
+    for e in entries:
+        for p in e.params:
+            for f in model.records[p.record].fields if p.kind == "record" else (p,):
+                if f.examples:
+                    examples[examples_name(f)] = ", ".join(str(v) for v in f.examples)
+    for name, values in examples.items():
+        out.append(f"inline constexpr std::uint64_t {name}[] = {{{values}}};")
+    if used or examples:
         out.append("")
 
     # Args records.

@@ -80,6 +80,8 @@ class Driver:
             return f"request.flag({key})"
         if f.kind == "date":
             return f"request.date({key})"
+        if f.kind == "rate":
+            return f"request.rate({key})"
         if f.kind == "yen_list":
             return f"request.list({key})"
         number = f"request.number<{emit_cpp.INT[f.c_type]}>({key}{extra})"

@@ -107,6 +107,9 @@ FIELD_TYPES = {
     ("flag", "int32_t"): "Flag",
     ("date", None): "Date",
     ("year", "uint16_t"): "Year",
+    ("number", "uint16_t"): "Year",
+    ("number", "uint8_t"): "Month",
+    ("rate", None): "Rate",
     ("yen_list", "uint64_t"): "YenList",
 }
 
@@ -194,6 +197,8 @@ def request_value(field: Field) -> str:
         value = f"request.flag({k})"
     elif kind == "Year":
         value = f"static_cast<std::uint16_t>(request.number({k}))"
+    elif kind == "Month":
+        value = f"static_cast<std::uint8_t>(request.number({k}))"
     else:
         raise DeclarationError(f"field {field.name}: no scalar value")
     if field.default is not None:
@@ -443,8 +448,9 @@ def emit_call(entry: Entry, model: Model, facts: list[Field]) -> list[str]:
     if any(f.default is not None for f in facts):
         body.add("// A fact not given takes its declared default, as in the C++ and Python front ends;")
         body.add("// one given, even 0, reaches the library, which judges it.")
-    if any(f.kind == "date" for f in facts):
-        body.add(f"const Date date = request.date({constant('date')});")
+    for f in facts:
+        if f.kind == "date":
+            body.add(f"const Date {f.name} = request.date({constant(f.name)});")
     args: list[str] = []
     for param in entry.params:
         if param.kind == "record":
@@ -479,8 +485,11 @@ def emit_call(entry: Entry, model: Model, facts: list[Field]) -> list[str]:
 
 def emit_member(body: Body, target: str, f: Field, record: Record) -> None:
     if f.kind == "date":
-        for member in f.c_names:
-            body.add(f"{target}.{member} = date.{member};")
+        for member, part in zip(f.c_names, ("year", "month", "day")):
+            body.add(f"{target}.{member} = {f.name}.{part};")
+    elif f.kind == "rate":
+        numer, denom = f.c_names
+        body.add(f"std::tie({target}.{numer}, {target}.{denom}) = request.rate({constant(f.name)});")
     elif f.kind == "yen_list":
         count = record.field(f.count)
         k = constant(f.name)

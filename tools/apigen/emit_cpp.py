@@ -444,8 +444,19 @@ class Emitter:
             elif f.kind in ("code", "mask") and self.enum_of(f.codes):
                 body.append(f"{indent}c.{target} = static_cast<{INT[f.c_type]}>({source});")
             elif f.kind == "date":
-                for part in ("year", "month", "day"):
-                    body.append(f"{indent}c.{part} = {source}.{part};")
+                for member, part in zip(f.c_names, ("year", "month", "day")):
+                    body.append(f"{indent}c.{member} = {source}.{part};")
+            elif f.kind == "rate":
+                numer, denom = f.c_names
+                if f.zero_denom_is_none:
+                    # Not given is 0/0, as C takes it.
+                    body.append(f"{indent}if ({source}) {{")
+                    body.append(f"{indent}  c.{numer} = {source}->numer;")
+                    body.append(f"{indent}  c.{denom} = {source}->denom;")
+                    body.append(f"{indent}}}")
+                else:
+                    body.append(f"{indent}c.{numer} = {source}.numer;")
+                    body.append(f"{indent}c.{denom} = {source}.denom;")
             else:
                 body.append(f"{indent}c.{target} = {source};")
 

@@ -330,7 +330,9 @@ def check(field: Field, name: str, value: str) -> str:
     if field.kind == "flag":
         return f'_flag("{name}", {value})'
     if field.kind == "date":
-        return f"_date({value})"
+        return f"_date({value})" if name == "date" else f'_date({value}, "{name}")'
+    if field.kind == "rate":
+        return f'_fraction("{name}", {value})'
     if field.c_type == "uint64_t" and field.kind not in ("code", "mask"):
         return f'_amount("{name}", {value})'
     return f'_integer("{name}", {value}, {MAXIMUM[field.c_type]})'
@@ -339,6 +341,8 @@ def check(field: Field, name: str, value: str) -> str:
 def default_value(field: Field, model: Model) -> Optional[str]:
     if field.required or field.kind == "date":
         return None
+    if field.kind == "rate":
+        return "None"
     if isinstance(field.default, str):
         return member(model, field.default)
     if field.kind == "flag":
@@ -358,7 +362,8 @@ def default_value(field: Field, model: Model) -> Optional[str]:
 def input_annotation(field: Field, model: Model) -> str:
     if field.kind in ("code", "mask"):
         return model.codes[field.codes].enum
-    return {"flag": "bool", "date": "datetime.date", "yen_list": "Sequence[int]"}.get(field.kind, "int")
+    return {"flag": "bool", "date": "datetime.date", "yen_list": "Sequence[int]",
+            "rate": "Optional[fractions.Fraction]"}.get(field.kind, "int")
 
 
 def parts(fields: tuple[Field, ...]) -> dict[str, list[Field]]:
@@ -477,7 +482,11 @@ def fill(field_args: list[Argument], target: Optional[str], indent: str) -> list
             out.append(f"{indent}if {a.name} is not None:")
             out += assign(f"{target}.{f.name}", check(f, a.name, a.name), indent + "    ")
         elif f.kind == "date":
-            out.append(f"{indent}{target}.year, {target}.month, {target}.day = _date({a.name})")
+            members = ", ".join(f"{target}.{m}" for m in f.c_names)
+            out.append(f"{indent}{members} = {check(f, a.name, a.name)}")
+        elif f.kind == "rate":
+            numer, denom = f.c_names
+            out += assign(f"{target}.{numer}, {target}.{denom}", check(f, a.name, a.name), indent)
         elif f.kind == "yen_list":
             out += [
                 f"{indent}if isinstance({a.name}, (str, bytes)):",
@@ -569,6 +578,7 @@ def entries_module(model: Model) -> str:
         "import dataclasses",
         "import datetime",
         "import enum",
+        "import fractions",
         "from typing import Optional, Sequence, Tuple",
         "",
         "from . import _native",
@@ -581,6 +591,7 @@ def entries_module(model: Model) -> str:
         "    _count,",
         "    _date,",
         "    _flag,",
+        "    _fraction,",
         "    _integer,",
         "    _label,",
         "    _optional_rate,",

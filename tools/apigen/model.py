@@ -33,10 +33,15 @@ An entry file
               name; default the C name without Tavro and Result), [[records.fields]]
   [[codes]]   ...                   # code groups (see below)
 
+A record's fields may take in a field set of api/shared.toml ([[field_sets]]
+id, [[field_sets.fields]]): an item `use = "<id>"` stands for the set's fields,
+in order, so that records sharing a run of fields declare it once.
+
 A field (a [[params]] or a [[records.fields]] item) is one LOGICAL field; it may
 stand for several C members:
-  name     C name; for kind "date" the members are year, month, day (name is
-           "date"); for kind "rate" they are <name>_numer and <name>_denom.
+  name     C name; for kind "date" the members are year, month, day (name
+           "date") or <x>_year, <x>_month, <x>_day (name "<x>_date"); for kind
+           "rate" they are <name>_numer and <name>_denom.
   kind     yen | count | number | code | mask | flag | date | year | rate |
            label | table | yen_list | record
              yen       whole yen (uint64_t)
@@ -49,7 +54,9 @@ stand for several C members:
              date      the year/month/day triple -> one date
              year      the uint16_t year of a calculation for a whole year
              rate      numer/denom pair -> Rate; `zero_denom_is_none` says 0/0
-                       means "no rate" (C++ std::optional, Python None)
+                       means "no rate" (C++ std::optional, Python None); as
+                       an input, given as a fraction (Python Fraction, the
+                       command line N/D), 0/0 when not given
              label     char[length] text -> string
              table     array [length] of record `record`, count in field `count`
              yen_list  array [length] of uint64_t yen, count in field `count`
@@ -67,6 +74,8 @@ stand for several C members:
   help     one line of help (inputs: CLI --help)
   required inputs: the call needs it (default false)
   default  inputs: a value used when not given: a code name or an integer
+  examples inputs: values the test builders draw most often, where few of a
+           type's values are valid (a grade's standard amounts)
   alias    inputs: a second CLI option name
   part     inputs: the has_* flag field (beside it) of the optional part the
            field belongs to: giving the field sets the flag
@@ -169,6 +178,7 @@ class Field:
     zero_denom_is_none: bool
     show_when: Optional[dict]
     hook: str
+    examples: tuple[int, ...]  # inputs: values the test builders favour
     part_type: str         # a has_* flag: the C++/Python record of its part ("" none)
     part_prefix: str       # the prefix its fields lose there ("spouse_")
     cpp: dict
@@ -355,7 +365,7 @@ def _prose(text: str) -> str:
 
 FIELD_KEYS = ("kind", "c_type", "length", "comment", "comments", "before", "label", "help", "required",
               "default", "alias", "part", "codes", "record", "count", "zero_denom_is_none", "show_when", "hook",
-              "break_after_type", "part_type", "part_prefix")
+              "break_after_type", "part_type", "part_prefix", "examples")
 
 
 def _field(table: dict, where: str, is_param: bool) -> Field:
@@ -370,9 +380,10 @@ def _field(table: dict, where: str, is_param: bool) -> Field:
     before = _prose(table.get("before", ""))
     comments = table.get("comments")
     if kind == "date":
-        if name != "date" or c_type is not None:
-            raise DeclarationError(f"{where}: a date is named date and has no c_type")
-        types, names = ("uint16_t", "uint8_t", "uint8_t"), ("year", "month", "day")
+        if not (name == "date" or name.endswith("_date")) or c_type is not None:
+            raise DeclarationError(f"{where}: a date is named date or <x>_date and has no c_type")
+        prefix = name.removesuffix("date")
+        types, names = ("uint16_t", "uint8_t", "uint8_t"), (f"{prefix}year", f"{prefix}month", f"{prefix}day")
     elif kind == "rate":
         if c_type is not None:
             raise DeclarationError(f"{where}: a rate has no c_type (uint64_t numer and denom)")
@@ -421,17 +432,27 @@ def _field(table: dict, where: str, is_param: bool) -> Field:
                  record=table.get("record", ""), count=table.get("count", ""),
                  zero_denom_is_none=bool(table.get("zero_denom_is_none", False)),
                  show_when=dict(show_when) if show_when else None, hook=table.get("hook", ""),
+                 examples=tuple(table.get("examples", ())),
                  part_type=table.get("part_type", ""), part_prefix=table.get("part_prefix", ""),
                  cpp=front["cpp"], python=front["python"], cli=front["cli"])
 
 
-def _record(table: dict, where: str, origin: str) -> Record:
+def _record(table: dict, where: str, origin: str, sets: dict[str, tuple[Field, ...]]) -> Record:
     _take(table, where, ("c_name", "fields"), ("comment", "name"))
     c_name = table["c_name"]
     where = f"{where} {c_name}"
     if not c_name.startswith("Tavro"):
         raise DeclarationError(f"{where}: a record's C name starts with Tavro")
-    fields = tuple(_field(f, where, False) for f in table["fields"])
+    fields: list[Field] = []
+    for f in table["fields"]:
+        if "use" in f:
+            _take(f, where, ("use",), ())
+            if f["use"] not in sets:
+                raise DeclarationError(f"{where}: no field set {f['use']}")
+            fields += sets[f["use"]]
+        else:
+            fields.append(_field(f, where, False))
+    fields = tuple(fields)
     front = _front(table)
     name = table.get("name", c_name.removeprefix("Tavro").removesuffix("Result"))
     return Record(c_name=c_name, name=name, comment=_prose(table.get("comment", "")), fields=fields,
@@ -479,7 +500,7 @@ def _function(table: dict, where: str) -> Function:
 ENTRY_KEYS = ("section", "header", "doc", "records", "codes")
 
 
-def _entry(path: pathlib.Path) -> Entry:
+def _entry(path: pathlib.Path, sets: dict[str, tuple[Field, ...]]) -> Entry:
     with path.open("rb") as f:
         table = tomllib.load(f)
     where = f"api/entries/{path.name}"
@@ -494,7 +515,7 @@ def _entry(path: pathlib.Path) -> Entry:
     has_record = bool(params) and params[0].kind == "record"
     if has_record != (table["style"] == "record"):
         raise DeclarationError(f"{where}: a record entry's first parameter is its input record, and only its")
-    records = tuple(_record(r, where, name) for r in table.get("records", []))
+    records = tuple(_record(r, where, name, sets) for r in table.get("records", []))
     codes = tuple(_codes(c, where, name) for c in table.get("codes", []))
     front = _front(table)
     header = tuple(table.get("header", [])) or (
@@ -514,7 +535,11 @@ def _documents() -> set[str]:
 def load(api: pathlib.Path = API) -> Model:
     with (api / "shared.toml").open("rb") as f:
         shared = tomllib.load(f)
-    _take(shared, "api/shared.toml", ("order",), ("records", "codes", "functions"))
+    _take(shared, "api/shared.toml", ("order",), ("records", "codes", "functions", "field_sets"))
+    sets: dict[str, tuple[Field, ...]] = {}
+    for t in shared.get("field_sets", []):
+        _take(t, "api/shared.toml field_sets", ("id", "fields"), ())
+        sets[t["id"]] = tuple(_field(f, f"api/shared.toml field set {t['id']}", False) for f in t["fields"])
     records: dict[str, Record] = {}
     codes: dict[str, CodeGroup] = {}
 
@@ -528,7 +553,7 @@ def load(api: pathlib.Path = API) -> Model:
                 raise DeclarationError(f"code group {c.id} declared twice")
             codes[c.id] = c
 
-    add([_record(r, "api/shared.toml", "shared") for r in shared.get("records", [])],
+    add([_record(r, "api/shared.toml", "shared", sets) for r in shared.get("records", [])],
         [_codes(c, "api/shared.toml", "shared") for c in shared.get("codes", [])])
     functions = {}
     for t in shared.get("functions", []):
@@ -537,7 +562,7 @@ def load(api: pathlib.Path = API) -> Model:
     entries = {}
     files = sorted((api / "entries").glob("*.toml"))
     for path in files:
-        e = _entry(path)
+        e = _entry(path, sets)
         entries[e.name] = e
         add(e.records, e.codes)
     order = tuple(shared["order"])

@@ -8,6 +8,7 @@ import ctypes
 import dataclasses
 import datetime
 import enum
+import fractions
 from typing import Optional, Sequence, Tuple
 
 from . import _native
@@ -20,6 +21,7 @@ from ._runtime import (
     _count,
     _date,
     _flag,
+    _fraction,
     _integer,
     _label,
     _optional_rate,
@@ -58,6 +60,29 @@ class DeductionKind(enum.IntEnum):
     MEDICAL = 5  # 医療費控除
     LIFE_INSURANCE = 6  # 生命保険料控除
     DONATION = 7  # 寄附金控除
+
+
+class HealthInsurer(enum.IntEnum):
+    """Who insures the employee's health, which decides whose rates apply."""
+
+    KYOKAI = 1  # 協会けんぽ: the rates of the prefecture
+    OTHER = 2  # a 健康保険組合 or other insurer: the rates given
+
+
+class PremiumRounding(enum.IntEnum):
+    """How the employee's share of a premium becomes whole yen."""
+
+    PAYROLL = 1  # deducted from pay: 50銭以下切捨て, 50銭超切上げ
+    CASH = 2  # paid in cash: 50銭未満切捨て, 50銭以上切上げ
+    FLOOR = 3  # by agreement: fractions dropped
+
+
+class EmploymentIndustry(enum.IntEnum):
+    """The kind of business, which chooses the employment insurance rates."""
+
+    GENERAL = 1  # 一般の事業
+    AGRICULTURE = 2  # 農林水産・清酒製造の事業
+    CONSTRUCTION = 3  # 建設の事業
 
 
 class StampTaxDocument(enum.IntEnum):
@@ -371,6 +396,72 @@ class SpecialIncomeTax:
     defence_tax_amount: int  # 防衛特別所得税: base * its rate, fraction dropped
     special_tax_amount: int  # what is levied: base * both rates, fraction dropped once
     total_tax_amount: int  # base + special, rounded down to a multiple of 100 yen
+
+
+@dataclasses.dataclass(frozen=True)
+class StandardRemuneration:
+    health_grade: int  # 1 to 50
+    pension_grade: int  # 1 to 32
+    health_standard_amount: int  # the health grade's standard amount, yen
+    pension_standard_amount: int  # the pension grade's standard amount, yen
+    health_grade_label: str  # the row as the 保険料額表 prints it: "22(19)"
+    pension_grade_label: str  # the row it is printed in: "4(1)" for grade 1
+
+
+@dataclasses.dataclass(frozen=True)
+class SocialInsurance:
+    health_grade: int  # the grade of the standard amount
+    pension_grade: int  # the pension grade that goes with it
+    pension_standard_amount: int  # owed or not, yen
+    health_applied: bool
+    care_applied: bool
+    support_applied: bool
+    pension_applied: bool
+    health_rate: Rate
+    care_rate: Rate
+    support_rate: Rate
+    pension_rate: Rate
+    health_total_premium_sen: int  # health + 介護 + 支援金, whole, in sen
+    pension_total_premium_sen: int  # the pension premium, whole, in sen
+    health_general_employee_sen: int  # the employee's part of the health premium
+    care_employee_sen: int  # the employee's part of 介護
+    support_employee_sen: int  # the employee's part of 支援金
+    health_employee_amount: int  # the employee's health-side share, rounded once
+    health_employer_amount: int  # the employer's health-side share
+    pension_employee_amount: int  # the employee's pension share
+    pension_employer_amount: int  # the employer's pension share
+
+
+@dataclasses.dataclass(frozen=True)
+class BonusSocialInsurance:
+    standard_bonus_amount: int  # the bonus, its part below 1,000 yen dropped
+    health_standard_bonus_amount: int  # within the fiscal year's cap
+    pension_standard_bonus_amount: int  # within the month's cap
+    health_applied: bool
+    care_applied: bool
+    support_applied: bool
+    pension_applied: bool
+    health_rate: Rate
+    care_rate: Rate
+    support_rate: Rate
+    pension_rate: Rate
+    health_total_premium_sen: int  # health + 介護 + 支援金, whole, in sen
+    pension_total_premium_sen: int  # the pension premium, whole, in sen
+    health_general_employee_sen: int  # the employee's part of the health premium
+    care_employee_sen: int  # the employee's part of 介護
+    support_employee_sen: int  # the employee's part of 支援金
+    health_employee_amount: int  # the employee's health-side share, rounded once
+    health_employer_amount: int  # the employer's health-side share
+    pension_employee_amount: int  # the employee's pension share
+    pension_employer_amount: int  # the employer's pension share
+
+
+@dataclasses.dataclass(frozen=True)
+class EmploymentInsurance:
+    employee_rate: Rate
+    employer_rate: Rate
+    employee_amount: int  # the employee's share, rounded as asked
+    employer_amount: int  # the employer's share, fraction dropped
 
 
 # ---- Conversions ----
@@ -986,6 +1077,182 @@ class _Calculations:
             record.total_tax_amount,
         )
 
+    def standard_monthly_remuneration(
+        self,
+        *,
+        remuneration_amount: int,
+        date: datetime.date,
+    ) -> StandardRemuneration:
+        """The health and pension grades (標準報酬月額) of a month's remuneration
+        (報酬月額) in the tables in force on `date`, the date the grade applies
+        from."""
+        c_input = _native.TavroStandardRemunerationInput()
+        c_input.year, c_input.month, c_input.day = _date(date)
+        c_input.remuneration_amount = _amount("remuneration_amount", remuneration_amount)
+        record = _native.TavroStandardRemunerationResult()
+        self._call("tavro_calc_standard_monthly_remuneration", record, ctypes.byref(c_input))
+        return StandardRemuneration(
+            record.health_grade,
+            record.pension_grade,
+            record.health_standard_amount,
+            record.pension_standard_amount,
+            _label(record.health_grade_label),
+            _label(record.pension_grade_label),
+        )
+
+    def social_insurance(
+        self,
+        *,
+        premium_year: int,
+        premium_month: int,
+        standard_monthly_remuneration: int,
+        birth_date: datetime.date,
+        prefecture: int = 0,
+        insurer: HealthInsurer = HealthInsurer.KYOKAI,
+        rounding: PremiumRounding = PremiumRounding.PAYROLL,
+        health_rate: Optional[fractions.Fraction] = None,
+        health_employee_rate: Optional[fractions.Fraction] = None,
+        care_rate: Optional[fractions.Fraction] = None,
+        care_employee_rate: Optional[fractions.Fraction] = None,
+    ) -> SocialInsurance:
+        """One month's health (with 介護 and 子ども・子育て支援金) and pension
+        premiums on a 標準報酬月額, for the premium month `premium_year` and
+        `premium_month` (「○月分」). 協会けんぽ's rates are those of `prefecture`;
+        an other insurer's are given as fractions."""
+        c_input = _native.TavroSocialInsuranceInput()
+        c_input.premium_year = _integer("premium_year", premium_year, 0xFFFF)
+        c_input.premium_month = _integer("premium_month", premium_month, 0xFF)
+        c_input.standard_monthly_remuneration = _amount(
+            "standard_monthly_remuneration", standard_monthly_remuneration
+        )
+        c_input.birth_year, c_input.birth_month, c_input.birth_day = _date(birth_date, "birth_date")
+        c_input.insurer = _integer("insurer", insurer, _U32_MAX)
+        c_input.prefecture = _integer("prefecture", prefecture, _U32_MAX)
+        c_input.rounding = _integer("rounding", rounding, _U32_MAX)
+        c_input.health_rate_numer, c_input.health_rate_denom = _fraction("health_rate", health_rate)
+        c_input.health_employee_rate_numer, c_input.health_employee_rate_denom = _fraction(
+            "health_employee_rate", health_employee_rate
+        )
+        c_input.care_rate_numer, c_input.care_rate_denom = _fraction("care_rate", care_rate)
+        c_input.care_employee_rate_numer, c_input.care_employee_rate_denom = _fraction(
+            "care_employee_rate", care_employee_rate
+        )
+        record = _native.TavroSocialInsuranceResult()
+        self._call("tavro_calc_social_insurance", record, ctypes.byref(c_input))
+        return SocialInsurance(
+            record.health_grade,
+            record.pension_grade,
+            record.pension_standard_amount,
+            record.health_applied != 0,
+            record.care_applied != 0,
+            record.support_applied != 0,
+            record.pension_applied != 0,
+            _rate(record.health_rate_numer, record.health_rate_denom),
+            _rate(record.care_rate_numer, record.care_rate_denom),
+            _rate(record.support_rate_numer, record.support_rate_denom),
+            _rate(record.pension_rate_numer, record.pension_rate_denom),
+            record.health_total_premium_sen,
+            record.pension_total_premium_sen,
+            record.health_general_employee_sen,
+            record.care_employee_sen,
+            record.support_employee_sen,
+            record.health_employee_amount,
+            record.health_employer_amount,
+            record.pension_employee_amount,
+            record.pension_employer_amount,
+        )
+
+    def bonus_social_insurance(
+        self,
+        *,
+        payment_date: datetime.date,
+        bonus_amount: int,
+        health_fiscal_year_standard_bonus_total: int = 0,
+        pension_month_standard_bonus_total: int = 0,
+        birth_date: datetime.date,
+        prefecture: int = 0,
+        insurer: HealthInsurer = HealthInsurer.KYOKAI,
+        rounding: PremiumRounding = PremiumRounding.PAYROLL,
+        health_rate: Optional[fractions.Fraction] = None,
+        health_employee_rate: Optional[fractions.Fraction] = None,
+        care_rate: Optional[fractions.Fraction] = None,
+        care_employee_rate: Optional[fractions.Fraction] = None,
+    ) -> BonusSocialInsurance:
+        """The health (with 介護 and 子ども・子育て支援金) and pension premiums of a
+        bonus paid on `payment_date`, on its 標準賞与額 within the caps, less the
+        standard bonuses already counted this fiscal year (health) and this
+        month (pension)."""
+        c_input = _native.TavroBonusSocialInsuranceInput()
+        c_input.year, c_input.month, c_input.day = _date(payment_date, "payment_date")
+        c_input.bonus_amount = _amount("bonus_amount", bonus_amount)
+        c_input.health_fiscal_year_standard_bonus_total = _amount(
+            "health_fiscal_year_standard_bonus_total", health_fiscal_year_standard_bonus_total
+        )
+        c_input.pension_month_standard_bonus_total = _amount(
+            "pension_month_standard_bonus_total", pension_month_standard_bonus_total
+        )
+        c_input.birth_year, c_input.birth_month, c_input.birth_day = _date(birth_date, "birth_date")
+        c_input.insurer = _integer("insurer", insurer, _U32_MAX)
+        c_input.prefecture = _integer("prefecture", prefecture, _U32_MAX)
+        c_input.rounding = _integer("rounding", rounding, _U32_MAX)
+        c_input.health_rate_numer, c_input.health_rate_denom = _fraction("health_rate", health_rate)
+        c_input.health_employee_rate_numer, c_input.health_employee_rate_denom = _fraction(
+            "health_employee_rate", health_employee_rate
+        )
+        c_input.care_rate_numer, c_input.care_rate_denom = _fraction("care_rate", care_rate)
+        c_input.care_employee_rate_numer, c_input.care_employee_rate_denom = _fraction(
+            "care_employee_rate", care_employee_rate
+        )
+        record = _native.TavroBonusSocialInsuranceResult()
+        self._call("tavro_calc_bonus_social_insurance", record, ctypes.byref(c_input))
+        return BonusSocialInsurance(
+            record.standard_bonus_amount,
+            record.health_standard_bonus_amount,
+            record.pension_standard_bonus_amount,
+            record.health_applied != 0,
+            record.care_applied != 0,
+            record.support_applied != 0,
+            record.pension_applied != 0,
+            _rate(record.health_rate_numer, record.health_rate_denom),
+            _rate(record.care_rate_numer, record.care_rate_denom),
+            _rate(record.support_rate_numer, record.support_rate_denom),
+            _rate(record.pension_rate_numer, record.pension_rate_denom),
+            record.health_total_premium_sen,
+            record.pension_total_premium_sen,
+            record.health_general_employee_sen,
+            record.care_employee_sen,
+            record.support_employee_sen,
+            record.health_employee_amount,
+            record.health_employer_amount,
+            record.pension_employee_amount,
+            record.pension_employer_amount,
+        )
+
+    def employment_insurance(
+        self,
+        *,
+        wage_amount: int,
+        date: datetime.date,
+        industry: EmploymentIndustry = EmploymentIndustry.GENERAL,
+        rounding: PremiumRounding = PremiumRounding.PAYROLL,
+    ) -> EmploymentInsurance:
+        """The employment insurance premiums on a wage (commuting allowance
+        included) at the rates of the fiscal year of `date`, the wage's closing
+        date or a bonus's payment date."""
+        c_input = _native.TavroEmploymentInsuranceInput()
+        c_input.year, c_input.month, c_input.day = _date(date)
+        c_input.industry = _integer("industry", industry, _U32_MAX)
+        c_input.rounding = _integer("rounding", rounding, _U32_MAX)
+        c_input.wage_amount = _amount("wage_amount", wage_amount)
+        record = _native.TavroEmploymentInsuranceResult()
+        self._call("tavro_calc_employment_insurance", record, ctypes.byref(c_input))
+        return EmploymentInsurance(
+            _rate(record.employee_rate_numer, record.employee_rate_denom),
+            _rate(record.employer_rate_numer, record.employer_rate_denom),
+            record.employee_amount,
+            record.employer_amount,
+        )
+
 
 class _PerCall(_Calculations):
     """The calculations through the tavro_calc_* entries themselves, each
@@ -1008,12 +1275,19 @@ year_end_adjustment = _SHARED.year_end_adjustment
 salary_withholding = _SHARED.salary_withholding
 bonus_withholding = _SHARED.bonus_withholding
 special_income_taxes = _SHARED.special_income_taxes
+standard_monthly_remuneration = _SHARED.standard_monthly_remuneration
+social_insurance = _SHARED.social_insurance
+bonus_social_insurance = _SHARED.bonus_social_insurance
+employment_insurance = _SHARED.employment_insurance
 
 # The public names of this module, as the package exports them.
 CODES = (
     "PayrollColumn",
     "PayrollMethod",
     "DeductionKind",
+    "HealthInsurer",
+    "PremiumRounding",
+    "EmploymentIndustry",
     "StampTaxDocument",
     "StampTaxFlag",
     "WithholdingCategory",
@@ -1038,6 +1312,10 @@ RECORDS = (
     "SalaryWithholding",
     "BonusWithholding",
     "SpecialIncomeTax",
+    "StandardRemuneration",
+    "SocialInsurance",
+    "BonusSocialInsurance",
+    "EmploymentInsurance",
     "Spouse",
     "Medical",
     "LifeInsurance",
@@ -1054,5 +1332,9 @@ CALCULATIONS = (
     "salary_withholding",
     "bonus_withholding",
     "special_income_taxes",
+    "standard_monthly_remuneration",
+    "social_insurance",
+    "bonus_social_insurance",
+    "employment_insurance",
 )
 __all__ = [*CODES, *RECORDS, *CALCULATIONS]

@@ -339,6 +339,153 @@ class TavroSpecialIncomeTaxResult(ctypes.Structure):
     ]
 
 
+class TavroStandardRemunerationInput(ctypes.Structure):
+    _fields_ = [
+        ("year", _u16),
+        ("month", _u8),
+        ("day", _u8),
+        ("remuneration_amount", _u64),
+    ]
+
+
+class TavroStandardRemunerationResult(ctypes.Structure):
+    _fields_ = [
+        ("health_grade", _u32),
+        ("pension_grade", _u32),
+        ("health_standard_amount", _u64),
+        ("pension_standard_amount", _u64),
+        ("health_grade_label", ctypes.c_char * 16),
+        ("pension_grade_label", ctypes.c_char * 16),
+    ]
+
+
+class TavroSocialInsuranceInput(ctypes.Structure):
+    _fields_ = [
+        ("premium_year", _u16),
+        ("premium_month", _u8),
+        ("standard_monthly_remuneration", _u64),
+        ("birth_year", _u16),
+        ("birth_month", _u8),
+        ("birth_day", _u8),
+        ("insurer", _u32),
+        ("prefecture", _u32),
+        ("rounding", _u32),
+        ("health_rate_numer", _u64),
+        ("health_rate_denom", _u64),
+        ("health_employee_rate_numer", _u64),
+        ("health_employee_rate_denom", _u64),
+        ("care_rate_numer", _u64),
+        ("care_rate_denom", _u64),
+        ("care_employee_rate_numer", _u64),
+        ("care_employee_rate_denom", _u64),
+    ]
+
+
+class TavroSocialInsuranceResult(ctypes.Structure):
+    _fields_ = [
+        ("health_grade", _u32),
+        ("pension_grade", _u32),
+        ("pension_standard_amount", _u64),
+        ("health_applied", _u32),
+        ("care_applied", _u32),
+        ("support_applied", _u32),
+        ("pension_applied", _u32),
+        ("health_rate_numer", _u64),
+        ("health_rate_denom", _u64),
+        ("care_rate_numer", _u64),
+        ("care_rate_denom", _u64),
+        ("support_rate_numer", _u64),
+        ("support_rate_denom", _u64),
+        ("pension_rate_numer", _u64),
+        ("pension_rate_denom", _u64),
+        ("health_total_premium_sen", _u64),
+        ("pension_total_premium_sen", _u64),
+        ("health_general_employee_sen", _u64),
+        ("care_employee_sen", _u64),
+        ("support_employee_sen", _u64),
+        ("health_employee_amount", _u64),
+        ("health_employer_amount", _u64),
+        ("pension_employee_amount", _u64),
+        ("pension_employer_amount", _u64),
+    ]
+
+
+class TavroBonusSocialInsuranceInput(ctypes.Structure):
+    _fields_ = [
+        ("year", _u16),
+        ("month", _u8),
+        ("day", _u8),
+        ("bonus_amount", _u64),
+        ("health_fiscal_year_standard_bonus_total", _u64),
+        ("pension_month_standard_bonus_total", _u64),
+        ("birth_year", _u16),
+        ("birth_month", _u8),
+        ("birth_day", _u8),
+        ("insurer", _u32),
+        ("prefecture", _u32),
+        ("rounding", _u32),
+        ("health_rate_numer", _u64),
+        ("health_rate_denom", _u64),
+        ("health_employee_rate_numer", _u64),
+        ("health_employee_rate_denom", _u64),
+        ("care_rate_numer", _u64),
+        ("care_rate_denom", _u64),
+        ("care_employee_rate_numer", _u64),
+        ("care_employee_rate_denom", _u64),
+    ]
+
+
+class TavroBonusSocialInsuranceResult(ctypes.Structure):
+    _fields_ = [
+        ("standard_bonus_amount", _u64),
+        ("health_standard_bonus_amount", _u64),
+        ("pension_standard_bonus_amount", _u64),
+        ("health_applied", _u32),
+        ("care_applied", _u32),
+        ("support_applied", _u32),
+        ("pension_applied", _u32),
+        ("health_rate_numer", _u64),
+        ("health_rate_denom", _u64),
+        ("care_rate_numer", _u64),
+        ("care_rate_denom", _u64),
+        ("support_rate_numer", _u64),
+        ("support_rate_denom", _u64),
+        ("pension_rate_numer", _u64),
+        ("pension_rate_denom", _u64),
+        ("health_total_premium_sen", _u64),
+        ("pension_total_premium_sen", _u64),
+        ("health_general_employee_sen", _u64),
+        ("care_employee_sen", _u64),
+        ("support_employee_sen", _u64),
+        ("health_employee_amount", _u64),
+        ("health_employer_amount", _u64),
+        ("pension_employee_amount", _u64),
+        ("pension_employer_amount", _u64),
+    ]
+
+
+class TavroEmploymentInsuranceInput(ctypes.Structure):
+    _fields_ = [
+        ("year", _u16),
+        ("month", _u8),
+        ("day", _u8),
+        ("industry", _u32),
+        ("rounding", _u32),
+        ("wage_amount", _u64),
+    ]
+
+
+class TavroEmploymentInsuranceResult(ctypes.Structure):
+    _fields_ = [
+        ("employee_rate_numer", _u64),
+        ("employee_rate_denom", _u64),
+        ("employer_rate_numer", _u64),
+        ("employer_rate_denom", _u64),
+        ("employee_amount", _u64),
+        ("employer_amount", _u64),
+    ]
+
+
 #: Every record of the header, by its C name.
 RECORDS = {
     cls.__name__: cls
@@ -364,6 +511,14 @@ RECORDS = {
         TavroBonusWithholdingResult,
         TavroSpecialIncomeTaxInput,
         TavroSpecialIncomeTaxResult,
+        TavroStandardRemunerationInput,
+        TavroStandardRemunerationResult,
+        TavroSocialInsuranceInput,
+        TavroSocialInsuranceResult,
+        TavroBonusSocialInsuranceInput,
+        TavroBonusSocialInsuranceResult,
+        TavroEmploymentInsuranceInput,
+        TavroEmploymentInsuranceResult,
     )
 }
 
@@ -409,6 +564,22 @@ PROTOTYPES = {
     "tavro_calc_special_income_taxes": (
         _P(TavroSpecialIncomeTaxInput),
         _P(TavroSpecialIncomeTaxResult),
+    )
+    + _BUFFER,
+    "tavro_calc_standard_monthly_remuneration": (
+        _P(TavroStandardRemunerationInput),
+        _P(TavroStandardRemunerationResult),
+    )
+    + _BUFFER,
+    "tavro_calc_social_insurance": (_P(TavroSocialInsuranceInput), _P(TavroSocialInsuranceResult)) + _BUFFER,
+    "tavro_calc_bonus_social_insurance": (
+        _P(TavroBonusSocialInsuranceInput),
+        _P(TavroBonusSocialInsuranceResult),
+    )
+    + _BUFFER,
+    "tavro_calc_employment_insurance": (
+        _P(TavroEmploymentInsuranceInput),
+        _P(TavroEmploymentInsuranceResult),
     )
     + _BUFFER,
 }

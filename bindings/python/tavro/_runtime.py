@@ -60,10 +60,27 @@ def _flag(name: str, value: object) -> int:
     return 1 if value else 0
 
 
-def _date(value: object) -> Tuple[int, int, int]:
+def _date(value: object, name: str = "date") -> Tuple[int, int, int]:
     if isinstance(value, datetime.datetime) or not isinstance(value, datetime.date):
-        raise TypeError(f"date must be a datetime.date, not {type(value).__name__}")
+        raise TypeError(f"{name} must be a datetime.date, not {type(value).__name__}")
     return value.year, value.month, value.day
+
+
+def _fraction(name: str, value: object) -> Tuple[int, int]:
+    """A rate given as a fractions.Fraction (or an int, or a Rate as the
+    library writes it) as C's numerator and denominator; None is 0/0, the
+    rate not given."""
+    if value is None:
+        return 0, 0
+    if isinstance(value, Rate):
+        numer, denom = value.numer, value.denom
+    elif isinstance(value, (fractions.Fraction, int)) and not isinstance(value, bool):
+        numer, denom = value.numerator, value.denominator
+    else:
+        raise TypeError(f"{name} must be a fractions.Fraction, not {type(value).__name__}")
+    if not 0 <= numer <= _U64_MAX or not 0 <= denom <= _U64_MAX:
+        raise ValueError(f"{name} must be a fraction of whole numbers from 0 to {_U64_MAX}, not {numer}/{denom}")
+    return numer, denom
 
 
 def _text(raw: bytes, capacity: int) -> str:

@@ -14,6 +14,11 @@ set(TAVRO_DOCUMENTS
   income_tax/deductions.json:income_tax_deduction_json
   income_tax/year_end_adjustment.json:year_end_adjustment_json
   withholding_tax/payroll_withholding.json:payroll_withholding_json
+  social_insurance/kyokai_kenpo.json:kyokai_kenpo_json
+  social_insurance/child_support.json:child_support_json
+  social_insurance/standard_remuneration.json:standard_remuneration_json
+  social_insurance/welfare_pension.json:welfare_pension_json
+  social_insurance/employment_insurance.json:employment_insurance_json
 )
 # The payroll tables, one document a period, read only through the payroll
 # index (payroll_withholding.json) that names them: embedded with accessors

@@ -17,8 +17,8 @@ Amount within_cap(Amount amount, Amount cap, Amount counted) noexcept {
 
 }  // namespace
 
-Result<BonusSocialInsuranceResult> calculate_bonus_social_insurance(
-    const BonusSocialInsuranceContext& context, const PremiumLaw& law) {
+std::expected<void, TavroError> check_bonus_social_insurance_context(
+    const BonusSocialInsuranceContext& context) {
   if (auto valid = context.payment_date.validate(); !valid) {
     return fail(std::move(valid));
   }
@@ -31,6 +31,15 @@ Result<BonusSocialInsuranceResult> calculate_bonus_social_insurance(
     return fail(social_insurance_input_error(
         "birth_date", fmt::format("支払日より後の生年月日です: {}", birth.to_date_str())));
   }
+  return {};
+}
+
+Result<BonusSocialInsuranceResult> calculate_bonus_social_insurance(
+    const BonusSocialInsuranceContext& context, const PremiumLaw& law) {
+  if (auto checked = check_bonus_social_insurance_context(context); !checked) {
+    return fail(std::move(checked));
+  }
+  const LegalDate& paid = context.payment_date;
   if (law.grades == nullptr || law.grades->standard_bonus_unit == 0) {
     return not_applicable("標準賞与額の法令データがありません");
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <expected>
+
 #include "core/domains/social_insurance/params.hpp"
 #include "core/domains/social_insurance/premium.hpp"
 #include "core/error.hpp"
@@ -25,6 +27,12 @@ struct BonusSocialInsuranceResult {
   Amount pension_standard_bonus_amount = 0;  // within the month's cap
   PremiumBreakdown premiums;
 };
+
+// The checks of the context that need no law: a payment date that is no
+// date, a birth date that is no date or falls after the payment. Run first by
+// a caller that looks the law up for the payment's month.
+[[nodiscard]] std::expected<void, TavroError> check_bonus_social_insurance_context(
+    const BonusSocialInsuranceContext& context);
 
 // The premiums of a bonus on its 標準賞与額 (健康保険法 article 45, 厚生年金保険法
 // article 24-4): the bonus with its part below the unit dropped, counted for

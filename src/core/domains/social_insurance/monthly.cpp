@@ -8,8 +8,7 @@
 
 namespace tavro::core {
 
-Result<SocialInsuranceResult> calculate_social_insurance(const SocialInsuranceContext& context,
-                                                         const PremiumLaw& law) {
+std::expected<void, TavroError> check_social_insurance_context(const SocialInsuranceContext& context) {
   const auto refuse = [](const char* field, std::string reason) {
     return fail(social_insurance_input_error(field, std::move(reason)));
   };
@@ -27,6 +26,18 @@ Result<SocialInsuranceResult> calculate_social_insurance(const SocialInsuranceCo
   if (month_index(birth.year, birth.month) > month) {
     return refuse("birth_date", fmt::format("保険料の月より後の生年月日です: {}", birth.to_date_str()));
   }
+  return {};
+}
+
+Result<SocialInsuranceResult> calculate_social_insurance(const SocialInsuranceContext& context,
+                                                         const PremiumLaw& law) {
+  if (auto checked = check_social_insurance_context(context); !checked) {
+    return fail(std::move(checked));
+  }
+  const auto refuse = [](const char* field, std::string reason) {
+    return fail(social_insurance_input_error(field, std::move(reason)));
+  };
+  const MonthIndex month = month_index(context.premium_year, context.premium_month);
   if (law.grades == nullptr) {
     return not_applicable("標準報酬月額の等級表がありません");
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 
 #include "core/domains/social_insurance/params.hpp"
 #include "core/domains/social_insurance/premium.hpp"
@@ -23,6 +24,13 @@ struct SocialInsuranceResult {
   Amount pension_standard_amount = 0;  // reported whether or not the pension is owed
   PremiumBreakdown premiums;
 };
+
+// The checks of the context that need no law: a premium month that is no
+// month, a birth date that is no date or falls after the month. A caller that
+// looks the law up for the month runs them first, so that these faults are
+// reported whatever the month.
+[[nodiscard]] std::expected<void, TavroError> check_social_insurance_context(
+    const SocialInsuranceContext& context);
 
 // The health (with 介護 and 子ども・子育て支援金) and pension premiums of one
 // month on a 標準報酬月額 (健康保険法 article 156, 厚生年金保険法 article 81).
