@@ -4,6 +4,7 @@
 
 #include <simdjson.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -90,6 +91,14 @@ std::string_view document_text_at(std::string_view path, Text text) {
   for (const Document& d : kDocuments) {
     if (d.embedded().path == path) {
       return text == Text::Embedded ? d.embedded().source.text : *d.as_written;
+    }
+  }
+  // Any other document of the list: an entry's own floor needs no line here.
+  const auto embedded = registry::builtin_documents();
+  const auto as_written = registry::builtin_documents_as_written();
+  for (std::size_t i = 0; i < embedded.size(); ++i) {
+    if (embedded[i].path == path) {
+      return (text == Text::Embedded ? embedded[i] : as_written[i]).source.text;
     }
   }
   std::abort();

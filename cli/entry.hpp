@@ -144,6 +144,9 @@ enum class Show {
   Flag,    // the record's 0 or 1; はい or いいえ for people
   Rate,    // value / denominator, for people only (the record has both parts)
   Text,    // a label of the record
+  // A heading for people only (支給, 控除): a line of its own that the lines
+  // after it stand under.
+  Heading,
 };
 
 // One field of a result record. `key` is the C field name (the JSON key);
@@ -174,6 +177,9 @@ struct Table {
   std::string_view key;
   std::string_view label;
   std::vector<Record> rows;
+  // A record nested whole in its outer one (a payslip's premiums): one row,
+  // a JSON object rather than an array, not shown to people.
+  bool object = false;
 };
 
 using Element = std::variant<Item, Table>;
@@ -213,7 +219,19 @@ struct Record {
     elements.emplace_back(std::move(t));
     return *this;
   }
+  Record& heading(std::string_view label) {
+    elements.emplace_back(Item{{}, label, Show::Heading, 0, 0, {}});
+    return *this;
+  }
+  Record& object(std::string_view key, Record nested);
 };
+
+inline Record& Record::object(std::string_view key, Record nested) {
+  Table t{key, {}, {}, true};
+  t.rows.push_back(std::move(nested));
+  elements.emplace_back(std::move(t));
+  return *this;
+}
 
 // A C `char[N]` label up to its NUL (or its end).
 template <std::size_t N>

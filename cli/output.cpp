@@ -131,6 +131,8 @@ std::string item_text(const Item& item) {
         return "—";
       }
       return grouped_amounts(item.shown.empty() ? std::string_view(item.text) : item.shown);
+    case Show::Heading:
+      return {};
   }
   return {};
 }
@@ -271,6 +273,14 @@ void append_json_members(std::string& out, const Record& record) {
     const auto& table = std::get<Table>(element);
     separate();
     append_json_string(out, table.key);
+    if (table.object) {
+      out += ": {";
+      if (!table.rows.empty()) {
+        append_json_members(out, table.rows.front());
+      }
+      out += '}';
+      continue;
+    }
     out += ": [";
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
       out += r == 0 ? "{" : ", {";
@@ -299,8 +309,14 @@ std::string human_text(const Entry& entry, std::string_view when, const Record& 
   std::vector<std::pair<const Item*, std::string>> lines;
   std::size_t label_width = 0;
   std::size_t number_width = 0;
+  // A heading stands on a line of its own, and the lines under it are
+  // indented once more.
+  bool headed = false;
   for (const Element& element : record.elements) {
-    if (const auto* item = std::get_if<Item>(&element); item != nullptr && !item->label.empty()) {
+    if (const auto* item = std::get_if<Item>(&element); item != nullptr && item->show == Show::Heading) {
+      headed = true;
+      lines.emplace_back(item, std::string());
+    } else if (item != nullptr && !item->label.empty()) {
       std::string text = item_text(*item);
       label_width = std::max(label_width, display_width(item->label));
       if (is_numeric(*item)) {
@@ -310,7 +326,12 @@ std::string human_text(const Entry& entry, std::string_view when, const Record& 
     }
   }
   for (const auto& [item, text] : lines) {
-    out += "  ";
+    if (item->show == Show::Heading) {
+      out += item->label;
+      out += '\n';
+      continue;
+    }
+    out += headed ? "    " : "  ";
     out += item->label;
     pad(out, label_width - display_width(item->label) + 2);
     if (is_numeric(*item)) {
@@ -320,7 +341,8 @@ std::string human_text(const Entry& entry, std::string_view when, const Record& 
     out += '\n';
   }
   for (const Element& element : record.elements) {
-    if (const auto* table = std::get_if<Table>(&element); table != nullptr && !table->rows.empty()) {
+    if (const auto* table = std::get_if<Table>(&element);
+        table != nullptr && !table->rows.empty() && !table->object) {
       out += '\n';
       append_table(out, *table);
     }

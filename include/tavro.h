@@ -1033,6 +1033,171 @@ TAVRO_API int32_t tavro_calc_employment_insurance(const TavroEmploymentInsurance
                                                   TavroEmploymentInsuranceResult* result, char* error_buffer,
                                                   int32_t error_buffer_length);
 
+/* ---- Payslips (給与明細) ---- */
+
+/* Input of tavro_calc_payslip. */
+typedef struct TavroPayslipInput {
+  uint16_t year; /* the payday: chooses the withholding tables */
+  uint8_t month;
+  uint8_t day;
+  uint32_t column;                 /* TAVRO_PAYROLL_COLUMN_* */
+  uint32_t method;                 /* TAVRO_PAYROLL_METHOD_* */
+  uint64_t taxable_pay_amount;     /* 課税支給額 */
+  uint64_t non_taxable_pay_amount; /* 非課税支給額, such as commuting allowance */
+  uint32_t dependents_count;       /* 扶養親族等の数, at most 65535 */
+  uint32_t employment_industry;    /* TAVRO_EMPLOYMENT_INDUSTRY_*; 0: not insured */
+  uint16_t wage_closing_year;      /* the wage's closing date; 0s: the payday */
+  uint8_t wage_closing_month;
+  uint8_t wage_closing_day;
+  uint16_t premium_year;                  /* the premium month collected (翌月徴収: usually last month) */
+  uint8_t premium_month;                  /* 0 and 0: no premium this payday */
+  uint64_t standard_monthly_remuneration; /* a health grade's standard amount */
+  uint16_t birth_year;                    /* date of birth: decides which premiums are owed */
+  uint8_t birth_month;
+  uint8_t birth_day;
+  uint32_t insurer;    /* TAVRO_HEALTH_INSURER_* */
+  uint32_t prefecture; /* 協会けんぽ: the prefecture's JIS code, 1 to 47 */
+  uint32_t rounding;   /* TAVRO_PREMIUM_ROUNDING_* */
+  /* An other insurer's rates, each the whole rate and the employee's part of
+   * it, as fractions (92/1000 is 9.2 %). Not read for 協会けんぽ; the care
+   * rates only in a month 介護 is owed (0/0 otherwise). */
+  uint64_t health_rate_numer;
+  uint64_t health_rate_denom;
+  uint64_t health_employee_rate_numer;
+  uint64_t health_employee_rate_denom;
+  uint64_t care_rate_numer;
+  uint64_t care_rate_denom;
+  uint64_t care_employee_rate_numer;
+  uint64_t care_employee_rate_denom;
+  uint64_t resident_tax_amount;    /* the resident tax notified for the month */
+  uint64_t other_deduction_amount; /* other deductions */
+} TavroPayslipInput;
+
+/* Result of tavro_calc_payslip. */
+typedef struct TavroPayslipResult {
+  uint64_t taxable_pay_amount;            /* as given */
+  uint64_t non_taxable_pay_amount;        /* as given */
+  uint64_t gross_pay_amount;              /* the two together */
+  uint64_t health_insurance_amount;       /* the employee's health side (介護 and 支援金 included) */
+  uint64_t pension_insurance_amount;      /* the employee's pension share */
+  uint64_t employment_insurance_amount;   /* the employee's employment insurance */
+  uint64_t social_insurance_total_amount; /* the three above */
+  uint64_t taxable_pay_after_social_insurance_amount;  /* taxable pay less them, not below 0 */
+  uint64_t income_tax_amount;                          /* withheld on the pay after social insurance */
+  uint64_t resident_tax_amount;                        /* as given */
+  uint64_t other_deduction_amount;                     /* as given */
+  uint64_t total_deduction_amount;                     /* every deduction above */
+  uint64_t net_pay_amount;                             /* gross pay less the deductions, not below 0 */
+  uint64_t shortfall_amount;                           /* deductions beyond the gross pay: not deducted */
+  uint64_t child_contribution_amount;                  /* the employer's alone, fraction dropped */
+  uint64_t employer_social_insurance_amount;           /* its three shares plus the 拠出金 */
+  uint64_t employer_cost_amount;                       /* gross pay plus the employer's premiums */
+  TavroSocialInsuranceResult social_insurance;         /* the month's premiums; all 0 when none */
+  TavroEmploymentInsuranceResult employment_insurance; /* all 0 when not insured */
+  TavroSalaryWithholdingResult withholding;            /* the income tax's steps */
+} TavroPayslipResult;
+
+/*
+ * A month's payslip in one call, by the entries above in the order payroll
+ * takes them: the premiums of the premium month collected this payday
+ * (tavro_calc_social_insurance; none when premium_year and premium_month are
+ * 0), employment insurance on the whole pay, non-taxable pay included, at the
+ * rates of the wage's closing date (the payday when its fields are 0; none
+ * when employment_industry is 0), then the income tax withheld
+ * (tavro_calc_salary_withholding) on the taxable pay less the employee's
+ * three premiums. Net pay is the gross pay less every deduction, not below 0:
+ * shortfall_amount is what could not be deducted. The employer's side adds
+ * its three shares and the 子ども・子育て拠出金 on the pension's standard amount
+ * at the premium month's rate (fraction dropped). Every figure is that of the
+ * entry that computes it, in the nested results.
+ *
+ * OUT: *result on status 0 only, written whole.
+ * Status 1 (message in error_buffer): a refusal of one of the entries,
+ * prefixed by its name ("social_insurance: ...", "employment_insurance:
+ * ...", "salary_withholding: ..."), in that order; a sum beyond 64 bits.
+ * Status -1 when input, result or error_buffer is NULL or
+ * error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_payslip(const TavroPayslipInput* input, TavroPayslipResult* result,
+                                     char* error_buffer, int32_t error_buffer_length);
+
+/* Input of tavro_calc_bonus_payslip. */
+typedef struct TavroBonusPayslipInput {
+  uint16_t year; /* payment date: chooses the rates and the tables */
+  uint8_t month;
+  uint8_t day;
+  uint32_t column;                                  /* TAVRO_PAYROLL_COLUMN_* */
+  uint64_t bonus_amount;                            /* the bonus paid */
+  uint64_t previous_month_taxable_pay_amount;       /* last month's pay after social insurance */
+  uint32_t dependents_count;                        /* 扶養親族等の数, at most 65535 */
+  int32_t bonus_period_over_six_months;             /* non-zero: its period exceeds six months */
+  uint32_t employment_industry;                     /* TAVRO_EMPLOYMENT_INDUSTRY_*; 0: not insured */
+  uint64_t health_fiscal_year_standard_bonus_total; /* 標準賞与額 counted since April */
+  uint64_t pension_month_standard_bonus_total;      /* 標準賞与額 counted this month */
+  uint16_t birth_year;                              /* date of birth: decides which premiums are owed */
+  uint8_t birth_month;
+  uint8_t birth_day;
+  uint32_t insurer;    /* TAVRO_HEALTH_INSURER_* */
+  uint32_t prefecture; /* 協会けんぽ: the prefecture's JIS code, 1 to 47 */
+  uint32_t rounding;   /* TAVRO_PREMIUM_ROUNDING_* */
+  /* An other insurer's rates, each the whole rate and the employee's part of
+   * it, as fractions (92/1000 is 9.2 %). Not read for 協会けんぽ; the care
+   * rates only in a month 介護 is owed (0/0 otherwise). */
+  uint64_t health_rate_numer;
+  uint64_t health_rate_denom;
+  uint64_t health_employee_rate_numer;
+  uint64_t health_employee_rate_denom;
+  uint64_t care_rate_numer;
+  uint64_t care_rate_denom;
+  uint64_t care_employee_rate_numer;
+  uint64_t care_employee_rate_denom;
+  uint64_t other_deduction_amount; /* other deductions */
+} TavroBonusPayslipInput;
+
+/* Result of tavro_calc_bonus_payslip. */
+typedef struct TavroBonusPayslipResult {
+  uint64_t bonus_amount;                  /* as given: the gross pay */
+  uint64_t gross_pay_amount;              /* the bonus */
+  uint64_t health_insurance_amount;       /* the employee's health side (介護 and 支援金 included) */
+  uint64_t pension_insurance_amount;      /* the employee's pension share */
+  uint64_t employment_insurance_amount;   /* the employee's employment insurance */
+  uint64_t social_insurance_total_amount; /* the three above */
+  uint64_t taxable_pay_after_social_insurance_amount;  /* taxable pay less them, not below 0 */
+  uint64_t income_tax_amount;                          /* withheld on the pay after social insurance */
+  uint64_t other_deduction_amount;                     /* as given */
+  uint64_t total_deduction_amount;                     /* every deduction above */
+  uint64_t net_pay_amount;                             /* gross pay less the deductions, not below 0 */
+  uint64_t shortfall_amount;                           /* deductions beyond the gross pay: not deducted */
+  uint64_t child_contribution_amount;                  /* the employer's alone, fraction dropped */
+  uint64_t employer_social_insurance_amount;           /* its three shares plus the 拠出金 */
+  uint64_t employer_cost_amount;                       /* gross pay plus the employer's premiums */
+  TavroBonusSocialInsuranceResult social_insurance;    /* the bonus's premiums */
+  TavroEmploymentInsuranceResult employment_insurance; /* all 0 when not insured */
+  TavroBonusWithholdingResult withholding;             /* the income tax's steps */
+} TavroBonusPayslipResult;
+
+/*
+ * A bonus's payslip in one call: the bonus's premiums
+ * (tavro_calc_bonus_social_insurance), employment insurance on the bonus at
+ * the rates of its payment date (none when employment_industry is 0), then
+ * the income tax withheld (tavro_calc_bonus_withholding) on the bonus less
+ * the employee's three premiums, at the rate chosen by last month's pay
+ * after social insurance. No resident tax is collected from a bonus. Net
+ * pay, the shortfall and the employer's side as for tavro_calc_payslip, the
+ * 拠出金 on the pension's standard bonus.
+ *
+ * OUT: *result on status 0 only, written whole.
+ * Status 1 (message in error_buffer): a refusal of one of the entries,
+ * prefixed by its name ("bonus_social_insurance: ...",
+ * "employment_insurance: ...", "bonus_withholding: ..."), in that order; a
+ * sum beyond 64 bits.
+ * Status -1 when input, result or error_buffer is NULL or
+ * error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_bonus_payslip(const TavroBonusPayslipInput* input,
+                                           TavroBonusPayslipResult* result, char* error_buffer,
+                                           int32_t error_buffer_length);
+
 /* ---- Law handles: the law documents read once, for many calls ---- */
 
 /*
@@ -1140,6 +1305,12 @@ TAVRO_API int32_t tavro_law_calc_employment_insurance(const TavroLaw* law,
                                                       const TavroEmploymentInsuranceInput* input,
                                                       TavroEmploymentInsuranceResult* result,
                                                       char* error_buffer, int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_payslip(const TavroLaw* law, const TavroPayslipInput* input,
+                                         TavroPayslipResult* result, char* error_buffer,
+                                         int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_bonus_payslip(const TavroLaw* law, const TavroBonusPayslipInput* input,
+                                               TavroBonusPayslipResult* result, char* error_buffer,
+                                               int32_t error_buffer_length);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -1614,6 +1614,276 @@ template <class Via>
   return detail::employment_insurance(detail::Stateless{}, input);
 }
 
+struct PayslipInput {
+  Date date;
+  PayrollColumn column = PayrollColumn::Ko;
+  PayrollMethod method = PayrollMethod::Table;
+  std::uint64_t taxable_pay_amount = 0;
+  std::uint64_t non_taxable_pay_amount = 0;
+  std::uint32_t dependents_count = 0;
+  EmploymentIndustry employment_industry = EmploymentIndustry::General;
+  Date wage_closing_date;
+  std::uint16_t premium_year = 0;
+  std::uint8_t premium_month = 0;
+  std::uint64_t standard_monthly_remuneration = 0;
+  Date birth_date;
+  HealthInsurer insurer = HealthInsurer::Kyokai;
+  std::uint32_t prefecture = 0;
+  PremiumRounding rounding = PremiumRounding::Payroll;
+  std::optional<Rate> health_rate;
+  std::optional<Rate> health_employee_rate;
+  std::optional<Rate> care_rate;
+  std::optional<Rate> care_employee_rate;
+  std::uint64_t resident_tax_amount = 0;
+  std::uint64_t other_deduction_amount = 0;
+};
+
+namespace detail {
+[[nodiscard]] inline TavroPayslipInput to_c(const PayslipInput& in) noexcept {
+  TavroPayslipInput c{};
+  c.year = in.date.year;
+  c.month = in.date.month;
+  c.day = in.date.day;
+  c.column = static_cast<std::uint32_t>(in.column);
+  c.method = static_cast<std::uint32_t>(in.method);
+  c.taxable_pay_amount = in.taxable_pay_amount;
+  c.non_taxable_pay_amount = in.non_taxable_pay_amount;
+  c.dependents_count = in.dependents_count;
+  c.employment_industry = static_cast<std::uint32_t>(in.employment_industry);
+  c.wage_closing_year = in.wage_closing_date.year;
+  c.wage_closing_month = in.wage_closing_date.month;
+  c.wage_closing_day = in.wage_closing_date.day;
+  c.premium_year = in.premium_year;
+  c.premium_month = in.premium_month;
+  c.standard_monthly_remuneration = in.standard_monthly_remuneration;
+  c.birth_year = in.birth_date.year;
+  c.birth_month = in.birth_date.month;
+  c.birth_day = in.birth_date.day;
+  c.insurer = static_cast<std::uint32_t>(in.insurer);
+  c.prefecture = in.prefecture;
+  c.rounding = static_cast<std::uint32_t>(in.rounding);
+  if (in.health_rate) {
+    c.health_rate_numer = in.health_rate->numer;
+    c.health_rate_denom = in.health_rate->denom;
+  }
+  if (in.health_employee_rate) {
+    c.health_employee_rate_numer = in.health_employee_rate->numer;
+    c.health_employee_rate_denom = in.health_employee_rate->denom;
+  }
+  if (in.care_rate) {
+    c.care_rate_numer = in.care_rate->numer;
+    c.care_rate_denom = in.care_rate->denom;
+  }
+  if (in.care_employee_rate) {
+    c.care_employee_rate_numer = in.care_employee_rate->numer;
+    c.care_employee_rate_denom = in.care_employee_rate->denom;
+  }
+  c.resident_tax_amount = in.resident_tax_amount;
+  c.other_deduction_amount = in.other_deduction_amount;
+  return c;
+}
+}  // namespace detail
+
+struct Payslip {
+  std::uint64_t taxable_pay_amount = 0;
+  std::uint64_t non_taxable_pay_amount = 0;
+  std::uint64_t gross_pay_amount = 0;
+  std::uint64_t health_insurance_amount = 0;
+  std::uint64_t pension_insurance_amount = 0;
+  std::uint64_t employment_insurance_amount = 0;
+  std::uint64_t social_insurance_total_amount = 0;
+  std::uint64_t taxable_pay_after_social_insurance_amount = 0;
+  std::uint64_t income_tax_amount = 0;
+  std::uint64_t resident_tax_amount = 0;
+  std::uint64_t other_deduction_amount = 0;
+  std::uint64_t total_deduction_amount = 0;
+  std::uint64_t net_pay_amount = 0;
+  std::uint64_t shortfall_amount = 0;
+  std::uint64_t child_contribution_amount = 0;
+  std::uint64_t employer_social_insurance_amount = 0;
+  std::uint64_t employer_cost_amount = 0;
+  SocialInsurance social_insurance;
+  EmploymentInsurance employment_insurance;
+  SalaryWithholding withholding;
+
+  friend bool operator==(const Payslip&, const Payslip&) = default;
+};
+
+namespace detail {
+[[nodiscard]] inline Payslip from_c(const TavroPayslipResult& r) {
+  return Payslip{
+      r.taxable_pay_amount,
+      r.non_taxable_pay_amount,
+      r.gross_pay_amount,
+      r.health_insurance_amount,
+      r.pension_insurance_amount,
+      r.employment_insurance_amount,
+      r.social_insurance_total_amount,
+      r.taxable_pay_after_social_insurance_amount,
+      r.income_tax_amount,
+      r.resident_tax_amount,
+      r.other_deduction_amount,
+      r.total_deduction_amount,
+      r.net_pay_amount,
+      r.shortfall_amount,
+      r.child_contribution_amount,
+      r.employer_social_insurance_amount,
+      r.employer_cost_amount,
+      from_c(r.social_insurance),
+      from_c(r.employment_insurance),
+      from_c(r.withholding),
+  };
+}
+}  // namespace detail
+
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<Payslip> payslip(Via via, const PayslipInput& input) {
+  const TavroPayslipInput c_input = detail::to_c(input);
+  return detail::run<TavroPayslipResult>(
+      [&](TavroPayslipResult& r, char* buffer, std::int32_t length) {
+        return call(via, tavro_calc_payslip, tavro_law_calc_payslip, &c_input, &r, buffer, length);
+      },
+      [](const TavroPayslipResult& r) { return detail::from_c(r); });
+}
+}  // namespace detail
+
+// A month's payslip: the premiums collected, employment insurance, the
+// income tax on the pay after them, the resident tax, the net pay and the
+// employer's cost.
+[[nodiscard]] inline Result<Payslip> payslip(const PayslipInput& input) {
+  return detail::payslip(detail::Stateless{}, input);
+}
+
+struct BonusPayslipInput {
+  Date date;
+  PayrollColumn column = PayrollColumn::Ko;
+  std::uint64_t bonus_amount = 0;
+  std::uint64_t previous_month_taxable_pay_amount = 0;
+  std::uint32_t dependents_count = 0;
+  bool bonus_period_over_six_months = false;
+  EmploymentIndustry employment_industry = EmploymentIndustry::General;
+  std::uint64_t health_fiscal_year_standard_bonus_total = 0;
+  std::uint64_t pension_month_standard_bonus_total = 0;
+  Date birth_date;
+  HealthInsurer insurer = HealthInsurer::Kyokai;
+  std::uint32_t prefecture = 0;
+  PremiumRounding rounding = PremiumRounding::Payroll;
+  std::optional<Rate> health_rate;
+  std::optional<Rate> health_employee_rate;
+  std::optional<Rate> care_rate;
+  std::optional<Rate> care_employee_rate;
+  std::uint64_t other_deduction_amount = 0;
+};
+
+namespace detail {
+[[nodiscard]] inline TavroBonusPayslipInput to_c(const BonusPayslipInput& in) noexcept {
+  TavroBonusPayslipInput c{};
+  c.year = in.date.year;
+  c.month = in.date.month;
+  c.day = in.date.day;
+  c.column = static_cast<std::uint32_t>(in.column);
+  c.bonus_amount = in.bonus_amount;
+  c.previous_month_taxable_pay_amount = in.previous_month_taxable_pay_amount;
+  c.dependents_count = in.dependents_count;
+  c.bonus_period_over_six_months = in.bonus_period_over_six_months ? 1 : 0;
+  c.employment_industry = static_cast<std::uint32_t>(in.employment_industry);
+  c.health_fiscal_year_standard_bonus_total = in.health_fiscal_year_standard_bonus_total;
+  c.pension_month_standard_bonus_total = in.pension_month_standard_bonus_total;
+  c.birth_year = in.birth_date.year;
+  c.birth_month = in.birth_date.month;
+  c.birth_day = in.birth_date.day;
+  c.insurer = static_cast<std::uint32_t>(in.insurer);
+  c.prefecture = in.prefecture;
+  c.rounding = static_cast<std::uint32_t>(in.rounding);
+  if (in.health_rate) {
+    c.health_rate_numer = in.health_rate->numer;
+    c.health_rate_denom = in.health_rate->denom;
+  }
+  if (in.health_employee_rate) {
+    c.health_employee_rate_numer = in.health_employee_rate->numer;
+    c.health_employee_rate_denom = in.health_employee_rate->denom;
+  }
+  if (in.care_rate) {
+    c.care_rate_numer = in.care_rate->numer;
+    c.care_rate_denom = in.care_rate->denom;
+  }
+  if (in.care_employee_rate) {
+    c.care_employee_rate_numer = in.care_employee_rate->numer;
+    c.care_employee_rate_denom = in.care_employee_rate->denom;
+  }
+  c.other_deduction_amount = in.other_deduction_amount;
+  return c;
+}
+}  // namespace detail
+
+struct BonusPayslip {
+  std::uint64_t bonus_amount = 0;
+  std::uint64_t gross_pay_amount = 0;
+  std::uint64_t health_insurance_amount = 0;
+  std::uint64_t pension_insurance_amount = 0;
+  std::uint64_t employment_insurance_amount = 0;
+  std::uint64_t social_insurance_total_amount = 0;
+  std::uint64_t taxable_pay_after_social_insurance_amount = 0;
+  std::uint64_t income_tax_amount = 0;
+  std::uint64_t other_deduction_amount = 0;
+  std::uint64_t total_deduction_amount = 0;
+  std::uint64_t net_pay_amount = 0;
+  std::uint64_t shortfall_amount = 0;
+  std::uint64_t child_contribution_amount = 0;
+  std::uint64_t employer_social_insurance_amount = 0;
+  std::uint64_t employer_cost_amount = 0;
+  BonusSocialInsurance social_insurance;
+  EmploymentInsurance employment_insurance;
+  BonusWithholding withholding;
+
+  friend bool operator==(const BonusPayslip&, const BonusPayslip&) = default;
+};
+
+namespace detail {
+[[nodiscard]] inline BonusPayslip from_c(const TavroBonusPayslipResult& r) {
+  return BonusPayslip{
+      r.bonus_amount,
+      r.gross_pay_amount,
+      r.health_insurance_amount,
+      r.pension_insurance_amount,
+      r.employment_insurance_amount,
+      r.social_insurance_total_amount,
+      r.taxable_pay_after_social_insurance_amount,
+      r.income_tax_amount,
+      r.other_deduction_amount,
+      r.total_deduction_amount,
+      r.net_pay_amount,
+      r.shortfall_amount,
+      r.child_contribution_amount,
+      r.employer_social_insurance_amount,
+      r.employer_cost_amount,
+      from_c(r.social_insurance),
+      from_c(r.employment_insurance),
+      from_c(r.withholding),
+  };
+}
+}  // namespace detail
+
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<BonusPayslip> bonus_payslip(Via via, const BonusPayslipInput& input) {
+  const TavroBonusPayslipInput c_input = detail::to_c(input);
+  return detail::run<TavroBonusPayslipResult>(
+      [&](TavroBonusPayslipResult& r, char* buffer, std::int32_t length) {
+        return call(via, tavro_calc_bonus_payslip, tavro_law_calc_bonus_payslip, &c_input, &r, buffer,
+                    length);
+      },
+      [](const TavroBonusPayslipResult& r) { return detail::from_c(r); });
+}
+}  // namespace detail
+
+// A bonus's payslip: its premiums, employment insurance, the income tax on
+// the bonus after them, the net pay and the employer's cost.
+[[nodiscard]] inline Result<BonusPayslip> bonus_payslip(const BonusPayslipInput& input) {
+  return detail::bonus_payslip(detail::Stateless{}, input);
+}
+
 // clang-format on
 /* ---- Law handles ---- */
 
@@ -1709,6 +1979,12 @@ class Law {
   [[nodiscard]] Result<EmploymentInsurance> employment_insurance(
     const EmploymentInsuranceInput& input) const {
     return detail::employment_insurance(law_, input);
+  }
+  [[nodiscard]] Result<Payslip> payslip(const PayslipInput& input) const {
+    return detail::payslip(law_, input);
+  }
+  [[nodiscard]] Result<BonusPayslip> bonus_payslip(const BonusPayslipInput& input) const {
+    return detail::bonus_payslip(law_, input);
   }
   // clang-format on
   // The C handle, for the C functions themselves; still owned by this Law.

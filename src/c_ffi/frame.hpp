@@ -20,6 +20,9 @@ inline constexpr std::int32_t kSuccess = 0;
 inline constexpr std::int32_t kFailure = 1;
 inline constexpr std::int32_t kUnusableArguments = -1;
 
+// The message of a call that ran out of memory.
+inline constexpr std::string_view kOutOfMemory = "メモリの確保に失敗しました";
+
 // The result pointer and the buffer must be there and the buffer hold at
 // least its NUL; otherwise the call answers -1 and writes nothing.
 [[nodiscard]] inline bool arguments_usable(const void* result, const char* error_buffer,
@@ -78,7 +81,7 @@ template <class Record, class Compute, class Write>
     write(*outcome, *result);
     return kSuccess;
   } catch (const std::bad_alloc&) {
-    write_error_text("メモリの確保に失敗しました", error_buffer, error_buffer_length);
+    write_error_text(kOutOfMemory, error_buffer, error_buffer_length);
   } catch (...) {
     write_error_text("内部エラーが発生しました", error_buffer, error_buffer_length);
   }

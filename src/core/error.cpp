@@ -114,6 +114,7 @@ std::string TavroError::render() const {
           [](const PolicyNotApplicable& e) {
             return one_line(fmt::format("このコンテキストにポリシーを適用できません: {}", e.reason));
           },
+          [](const InPart& e) { return one_line(fmt::format("{}: {}", e.part, e.message)); },
       },
       kind);
 }

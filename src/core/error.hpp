@@ -101,13 +101,20 @@ struct TavroError {
   struct PolicyNotApplicable {
     std::string reason;
   };
+  // The error of one part of a composed calculation (a payslip's premiums),
+  // rendered after the part's name so that the caller knows which refused.
+  struct InPart {
+    std::string part;
+    std::string message;  // the part's own error, rendered
+  };
 
-  std::variant<RegistryError, InputError, Overflow, PolicyNotApplicable> kind;
+  std::variant<RegistryError, InputError, Overflow, PolicyNotApplicable, InPart> kind;
 
   TavroError(RegistryError error) : kind(std::move(error)) {}
   TavroError(InputError error) : kind(std::move(error)) {}
   TavroError(Overflow error) : kind(std::move(error)) {}
   TavroError(PolicyNotApplicable error) : kind(std::move(error)) {}
+  TavroError(InPart error) : kind(std::move(error)) {}
 
   [[nodiscard]] std::string render() const;
 };

@@ -188,6 +188,13 @@ class Json {
     }
     out_ += ']';
   }
+  template <class Nested>
+  void object(std::string_view key, const Nested& value) {
+    name(key);
+    Json nested;
+    write_fields(nested, value);  // generated, found by argument-dependent lookup
+    out_ += nested.str();
+  }
   template <class Element>
   void table(std::string_view key, const std::vector<Element>& elements) {
     name(key);

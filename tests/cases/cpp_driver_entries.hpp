@@ -245,6 +245,50 @@ inline void write_fields(Json& json, const tavro::EmploymentInsurance& r) {
   json.number("employer_amount", r.employer_amount);
 }
 
+inline void write_fields(Json& json, const tavro::Payslip& r) {
+  json.number("taxable_pay_amount", r.taxable_pay_amount);
+  json.number("non_taxable_pay_amount", r.non_taxable_pay_amount);
+  json.number("gross_pay_amount", r.gross_pay_amount);
+  json.number("health_insurance_amount", r.health_insurance_amount);
+  json.number("pension_insurance_amount", r.pension_insurance_amount);
+  json.number("employment_insurance_amount", r.employment_insurance_amount);
+  json.number("social_insurance_total_amount", r.social_insurance_total_amount);
+  json.number("taxable_pay_after_social_insurance_amount", r.taxable_pay_after_social_insurance_amount);
+  json.number("income_tax_amount", r.income_tax_amount);
+  json.number("resident_tax_amount", r.resident_tax_amount);
+  json.number("other_deduction_amount", r.other_deduction_amount);
+  json.number("total_deduction_amount", r.total_deduction_amount);
+  json.number("net_pay_amount", r.net_pay_amount);
+  json.number("shortfall_amount", r.shortfall_amount);
+  json.number("child_contribution_amount", r.child_contribution_amount);
+  json.number("employer_social_insurance_amount", r.employer_social_insurance_amount);
+  json.number("employer_cost_amount", r.employer_cost_amount);
+  json.object("social_insurance", r.social_insurance);
+  json.object("employment_insurance", r.employment_insurance);
+  json.object("withholding", r.withholding);
+}
+
+inline void write_fields(Json& json, const tavro::BonusPayslip& r) {
+  json.number("bonus_amount", r.bonus_amount);
+  json.number("gross_pay_amount", r.gross_pay_amount);
+  json.number("health_insurance_amount", r.health_insurance_amount);
+  json.number("pension_insurance_amount", r.pension_insurance_amount);
+  json.number("employment_insurance_amount", r.employment_insurance_amount);
+  json.number("social_insurance_total_amount", r.social_insurance_total_amount);
+  json.number("taxable_pay_after_social_insurance_amount", r.taxable_pay_after_social_insurance_amount);
+  json.number("income_tax_amount", r.income_tax_amount);
+  json.number("other_deduction_amount", r.other_deduction_amount);
+  json.number("total_deduction_amount", r.total_deduction_amount);
+  json.number("net_pay_amount", r.net_pay_amount);
+  json.number("shortfall_amount", r.shortfall_amount);
+  json.number("child_contribution_amount", r.child_contribution_amount);
+  json.number("employer_social_insurance_amount", r.employer_social_insurance_amount);
+  json.number("employer_cost_amount", r.employer_cost_amount);
+  json.object("social_insurance", r.social_insurance);
+  json.object("employment_insurance", r.employment_insurance);
+  json.object("withholding", r.withholding);
+}
+
 // tavro::consumption_tax and tavro::Law::consumption_tax.
 inline Answers consumption_tax(const Request& request, const tavro::Law& law) {
   static constexpr std::string_view kFacts[] = {
@@ -853,6 +897,157 @@ inline Answers employment_insurance(const Request& request, const tavro::Law& la
   return {answer(per_call), answer(twin)};
 }
 
+// tavro::payslip and tavro::Law::payslip.
+inline Answers payslip(const Request& request, const tavro::Law& law) {
+  static constexpr std::string_view kFacts[] = {
+      "date", "column", "method", "taxable_pay_amount", "non_taxable_pay_amount", "dependents_count",
+      "employment_industry", "wage_closing_date", "premium_year", "premium_month",
+      "standard_monthly_remuneration", "birth_date", "insurer", "prefecture", "rounding", "health_rate",
+      "health_employee_rate", "care_rate", "care_employee_rate", "resident_tax_amount",
+      "other_deduction_amount"
+  };
+  request.only(kFacts);
+  tavro::PayslipInput arg_input{};
+  if (request.given("date")) {
+    arg_input.date = request.date("date");
+  }
+  if (request.given("column")) {
+    arg_input.column = static_cast<tavro::PayrollColumn>(request.number<std::uint32_t>("column"));
+  }
+  if (request.given("method")) {
+    arg_input.method = static_cast<tavro::PayrollMethod>(request.number<std::uint32_t>("method"));
+  }
+  if (request.given("taxable_pay_amount")) {
+    arg_input.taxable_pay_amount = request.number<std::uint64_t>("taxable_pay_amount");
+  }
+  if (request.given("non_taxable_pay_amount")) {
+    arg_input.non_taxable_pay_amount = request.number<std::uint64_t>("non_taxable_pay_amount");
+  }
+  if (request.given("dependents_count")) {
+    arg_input.dependents_count = request.number<std::uint32_t>("dependents_count");
+  }
+  if (request.given("employment_industry")) {
+    arg_input.employment_industry =
+        static_cast<tavro::EmploymentIndustry>(request.number<std::uint32_t>("employment_industry"));
+  }
+  if (request.given("wage_closing_date")) {
+    arg_input.wage_closing_date = request.date("wage_closing_date");
+  }
+  if (request.given("premium_year")) {
+    arg_input.premium_year = request.number<std::uint16_t>("premium_year");
+  }
+  if (request.given("premium_month")) {
+    arg_input.premium_month = request.number<std::uint8_t>("premium_month");
+  }
+  if (request.given("standard_monthly_remuneration")) {
+    arg_input.standard_monthly_remuneration = request.number<std::uint64_t>("standard_monthly_remuneration");
+  }
+  if (request.given("birth_date")) {
+    arg_input.birth_date = request.date("birth_date");
+  }
+  if (request.given("insurer")) {
+    arg_input.insurer = static_cast<tavro::HealthInsurer>(request.number<std::uint32_t>("insurer"));
+  }
+  if (request.given("prefecture")) {
+    arg_input.prefecture = request.number<std::uint32_t>("prefecture");
+  }
+  if (request.given("rounding")) {
+    arg_input.rounding = static_cast<tavro::PremiumRounding>(request.number<std::uint32_t>("rounding"));
+  }
+  if (request.given("health_rate")) {
+    arg_input.health_rate = request.rate("health_rate");
+  }
+  if (request.given("health_employee_rate")) {
+    arg_input.health_employee_rate = request.rate("health_employee_rate");
+  }
+  if (request.given("care_rate")) {
+    arg_input.care_rate = request.rate("care_rate");
+  }
+  if (request.given("care_employee_rate")) {
+    arg_input.care_employee_rate = request.rate("care_employee_rate");
+  }
+  if (request.given("resident_tax_amount")) {
+    arg_input.resident_tax_amount = request.number<std::uint64_t>("resident_tax_amount");
+  }
+  if (request.given("other_deduction_amount")) {
+    arg_input.other_deduction_amount = request.number<std::uint64_t>("other_deduction_amount");
+  }
+  const auto per_call = tavro::payslip(arg_input);
+  const auto twin = law.payslip(arg_input);
+  return {answer(per_call), answer(twin)};
+}
+
+// tavro::bonus_payslip and tavro::Law::bonus_payslip.
+inline Answers bonus_payslip(const Request& request, const tavro::Law& law) {
+  static constexpr std::string_view kFacts[] = {
+      "date", "column", "bonus_amount", "previous_month_taxable_pay_amount", "dependents_count",
+      "bonus_period_over_six_months", "employment_industry", "health_fiscal_year_standard_bonus_total",
+      "pension_month_standard_bonus_total", "birth_date", "insurer", "prefecture", "rounding", "health_rate",
+      "health_employee_rate", "care_rate", "care_employee_rate", "other_deduction_amount"
+  };
+  request.only(kFacts);
+  tavro::BonusPayslipInput arg_input{};
+  if (request.given("date")) {
+    arg_input.date = request.date("date");
+  }
+  if (request.given("column")) {
+    arg_input.column = static_cast<tavro::PayrollColumn>(request.number<std::uint32_t>("column"));
+  }
+  if (request.given("bonus_amount")) {
+    arg_input.bonus_amount = request.number<std::uint64_t>("bonus_amount");
+  }
+  if (request.given("previous_month_taxable_pay_amount")) {
+    arg_input.previous_month_taxable_pay_amount =
+        request.number<std::uint64_t>("previous_month_taxable_pay_amount");
+  }
+  if (request.given("dependents_count")) {
+    arg_input.dependents_count = request.number<std::uint32_t>("dependents_count");
+  }
+  arg_input.bonus_period_over_six_months = request.flag("bonus_period_over_six_months");
+  if (request.given("employment_industry")) {
+    arg_input.employment_industry =
+        static_cast<tavro::EmploymentIndustry>(request.number<std::uint32_t>("employment_industry"));
+  }
+  if (request.given("health_fiscal_year_standard_bonus_total")) {
+    arg_input.health_fiscal_year_standard_bonus_total =
+        request.number<std::uint64_t>("health_fiscal_year_standard_bonus_total");
+  }
+  if (request.given("pension_month_standard_bonus_total")) {
+    arg_input.pension_month_standard_bonus_total =
+        request.number<std::uint64_t>("pension_month_standard_bonus_total");
+  }
+  if (request.given("birth_date")) {
+    arg_input.birth_date = request.date("birth_date");
+  }
+  if (request.given("insurer")) {
+    arg_input.insurer = static_cast<tavro::HealthInsurer>(request.number<std::uint32_t>("insurer"));
+  }
+  if (request.given("prefecture")) {
+    arg_input.prefecture = request.number<std::uint32_t>("prefecture");
+  }
+  if (request.given("rounding")) {
+    arg_input.rounding = static_cast<tavro::PremiumRounding>(request.number<std::uint32_t>("rounding"));
+  }
+  if (request.given("health_rate")) {
+    arg_input.health_rate = request.rate("health_rate");
+  }
+  if (request.given("health_employee_rate")) {
+    arg_input.health_employee_rate = request.rate("health_employee_rate");
+  }
+  if (request.given("care_rate")) {
+    arg_input.care_rate = request.rate("care_rate");
+  }
+  if (request.given("care_employee_rate")) {
+    arg_input.care_employee_rate = request.rate("care_employee_rate");
+  }
+  if (request.given("other_deduction_amount")) {
+    arg_input.other_deduction_amount = request.number<std::uint64_t>("other_deduction_amount");
+  }
+  const auto per_call = tavro::bonus_payslip(arg_input);
+  const auto twin = law.bonus_payslip(arg_input);
+  return {answer(per_call), answer(twin)};
+}
+
 // The answers of a request to entry `name`; std::nullopt for no such entry.
 inline std::optional<Answers> answer_request(std::string_view name, const Request& request,
                                              const tavro::Law& law) {
@@ -900,6 +1095,12 @@ inline std::optional<Answers> answer_request(std::string_view name, const Reques
   }
   if (name == "employment_insurance") {
     return employment_insurance(request, law);
+  }
+  if (name == "payslip") {
+    return payslip(request, law);
+  }
+  if (name == "bonus_payslip") {
+    return bonus_payslip(request, law);
   }
   return std::nullopt;
 }

@@ -76,6 +76,8 @@ def record(fields, value, model):
         elif field.kind == "table":
             element = model.records[field.record].fields
             out[field.name] = [record(element, e, model) for e in item]
+        elif field.kind == "nested":
+            out[field.name] = record(model.records[field.record].fields, item, model)
         elif field.kind == "yen_list":
             out[field.name] = list(item)
         else:

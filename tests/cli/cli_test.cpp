@@ -671,6 +671,26 @@ TEST(CliTest, HumanOutputAlignsLabelsAndGroupsYen) {
   EXPECT_EQ(premium.out.substr(0, premium.out.find('\n')), "社会保険料（2026年4月分）");
   EXPECT_NE(premium.out.find("  健康保険料（被保険者負担）             17,550円\n"), std::string::npos)
       << premium.out;
+  // A payslip is laid out as one: what is paid, what is deducted, what is
+  // left, and the employer's side below.
+  const Ran slip = tavro({"payslip",    "--date",
+                          "2026-05-25", "--taxable-pay-amount",
+                          "320000",     "--non-taxable-pay-amount",
+                          "15000",      "--premium-year",
+                          "2026",       "--premium-month",
+                          "4",          "--standard-monthly-remuneration",
+                          "320000",     "--birth-date",
+                          "1996-05-10", "--prefecture",
+                          "13",         "--employment-industry",
+                          "general",    "--resident-tax-amount",
+                          "15000"});
+  EXPECT_EQ(slip.status, 0);
+  EXPECT_EQ(slip.out.substr(0, slip.out.find("    非課税支給額")),
+            "給与明細（2026-05-25）\n"
+            "支給\n"
+            "    課税支給額                320,000円\n");
+  EXPECT_NE(slip.out.find("差引\n    差引支給額                265,957円\n"), std::string::npos) << slip.out;
+  EXPECT_NE(slip.out.find("事業主負担\n"), std::string::npos);
   // A calculation for a whole year is headed by its year.
   const Ran adjustment = tavro({"year-end-adjustment", "--year", "2026", "--salary-amount", "5000000"});
   EXPECT_EQ(adjustment.status, 0);

@@ -255,6 +255,38 @@ const Inputs kInputs[] = {
        }
        return bytes(calls::YearEndAdjustmentArgs{input});
      }},
+    {"payslip",
+     [](Random& random, Date d) {
+       // Built from the declared fields, then mostly a payslip as payroll
+       // writes it: last month's premiums (翌月徴収) of someone born before it.
+       std::vector<unsigned char> args = calls::build(*calls::find_entry("payslip"), random);
+       TavroPayslipInput input;
+       std::memcpy(&input, args.data(), sizeof input);
+       input.year = d.year;
+       input.month = d.month;
+       input.day = d.day;
+       if (random.chance(85) && d.month >= 1 && d.month <= 12 && d.year > 1) {
+         input.premium_year = static_cast<std::uint16_t>(d.month == 1 ? d.year - 1 : d.year);
+         input.premium_month = static_cast<std::uint8_t>(d.month == 1 ? 12 : d.month - 1);
+         input.birth_year = static_cast<std::uint16_t>(1950 + random.below(55));
+         input.birth_month = static_cast<std::uint8_t>(1 + random.below(12));
+         input.birth_day = static_cast<std::uint8_t>(1 + random.below(28));
+         input.wage_closing_year = 0;
+         input.wage_closing_month = 0;
+         input.wage_closing_day = 0;
+         input.insurer = TAVRO_HEALTH_INSURER_KYOKAI;
+         input.prefecture = static_cast<std::uint32_t>(1 + random.below(47));
+         input.standard_monthly_remuneration = 300'000;
+         input.column = static_cast<std::uint32_t>(1 + random.below(2));
+         input.method = TAVRO_PAYROLL_METHOD_TABLE;
+         input.taxable_pay_amount = random.below(2'000'000);
+         input.non_taxable_pay_amount = random.below(50'000);
+         input.dependents_count = static_cast<std::uint32_t>(random.below(9));
+         input.employment_industry = static_cast<std::uint32_t>(random.below(4));
+         input.rounding = static_cast<std::uint32_t>(1 + random.below(3));
+       }
+       return bytes(calls::PayslipArgs{input});
+     }},
     {"salary_withholding",
      [](Random& random, Date d) {
        // Mostly codes the entry takes, a pay within the tables' reach and a

@@ -27,7 +27,10 @@ inline constexpr std::uint64_t kPayrollMethodCodes[] = {TAVRO_PAYROLL_METHOD_TAB
 inline constexpr std::uint64_t kHealthInsurerCodes[] = {TAVRO_HEALTH_INSURER_KYOKAI, TAVRO_HEALTH_INSURER_OTHER};
 inline constexpr std::uint64_t kPremiumRoundingCodes[] = {TAVRO_PREMIUM_ROUNDING_PAYROLL, TAVRO_PREMIUM_ROUNDING_CASH, TAVRO_PREMIUM_ROUNDING_FLOOR};
 inline constexpr std::uint64_t kEmploymentIndustryCodes[] = {TAVRO_EMPLOYMENT_INDUSTRY_GENERAL, TAVRO_EMPLOYMENT_INDUSTRY_AGRICULTURE, TAVRO_EMPLOYMENT_INDUSTRY_CONSTRUCTION};
-inline constexpr std::uint64_t kStandardMonthlyRemunerationExamples[] = {58000, 98000, 300000, 650000, 1390000};
+inline constexpr std::uint64_t kSocialInsurancePremiumMonthExamples[] = {1, 3, 4, 12};
+inline constexpr std::uint64_t kSocialInsuranceStandardMonthlyRemunerationExamples[] = {58000, 98000, 300000, 650000, 1390000};
+inline constexpr std::uint64_t kPayslipPremiumMonthExamples[] = {0, 1, 4, 12};
+inline constexpr std::uint64_t kPayslipStandardMonthlyRemunerationExamples[] = {58000, 98000, 300000, 650000, 1390000};
 
 struct ConsumptionTaxArgs {
   static constexpr std::string_view kEntry = "consumption_tax";
@@ -128,6 +131,16 @@ struct BonusSocialInsuranceArgs {
 struct EmploymentInsuranceArgs {
   static constexpr std::string_view kEntry = "employment_insurance";
   TavroEmploymentInsuranceInput input;
+};
+
+struct PayslipArgs {
+  static constexpr std::string_view kEntry = "payslip";
+  TavroPayslipInput input;
+};
+
+struct BonusPayslipArgs {
+  static constexpr std::string_view kEntry = "bonus_payslip";
+  TavroBonusPayslipInput input;
 };
 
 inline constexpr Field kWithholdingTaxStepFields[] = {
@@ -468,8 +481,8 @@ inline constexpr Field kStandardMonthlyRemunerationResults[] = {
 inline constexpr std::string_view kSocialInsuranceDocuments[] = {"social_insurance/standard_remuneration.json", "social_insurance/kyokai_kenpo.json", "social_insurance/child_support.json", "social_insurance/welfare_pension.json"};
 inline constexpr Field kSocialInsuranceInputs[] = {
     {.name = "premium_year", .kind = Kind::Year, .offset = offsetof(SocialInsuranceArgs, input.premium_year), .size = 2},
-    {.name = "premium_month", .kind = Kind::Other, .offset = offsetof(SocialInsuranceArgs, input.premium_month), .size = 1},
-    {.name = "standard_monthly_remuneration", .kind = Kind::Yen, .offset = offsetof(SocialInsuranceArgs, input.standard_monthly_remuneration), .size = 8, .codes = kStandardMonthlyRemunerationExamples},
+    {.name = "premium_month", .kind = Kind::Other, .offset = offsetof(SocialInsuranceArgs, input.premium_month), .size = 1, .codes = kSocialInsurancePremiumMonthExamples},
+    {.name = "standard_monthly_remuneration", .kind = Kind::Yen, .offset = offsetof(SocialInsuranceArgs, input.standard_monthly_remuneration), .size = 8, .codes = kSocialInsuranceStandardMonthlyRemunerationExamples},
     {.name = "birth_date", .kind = Kind::Date, .offset = offsetof(SocialInsuranceArgs, input.birth_year), .size = 4, .month_offset = offsetof(SocialInsuranceArgs, input.birth_month), .day_offset = offsetof(SocialInsuranceArgs, input.birth_day)},
     {.name = "insurer", .kind = Kind::Code, .offset = offsetof(SocialInsuranceArgs, input.insurer), .size = 4, .codes = kHealthInsurerCodes},
     {.name = "prefecture", .kind = Kind::Other, .offset = offsetof(SocialInsuranceArgs, input.prefecture), .size = 4},
@@ -552,6 +565,168 @@ inline constexpr Field kEmploymentInsuranceResults[] = {
     {.name = "employer_rate", .kind = Kind::Rate, .offset = offsetof(TavroEmploymentInsuranceResult, employer_rate_numer), .size = 8},
     {.name = "employee_amount", .kind = Kind::Yen, .offset = offsetof(TavroEmploymentInsuranceResult, employee_amount), .size = 8},
     {.name = "employer_amount", .kind = Kind::Yen, .offset = offsetof(TavroEmploymentInsuranceResult, employer_amount), .size = 8},
+};
+
+inline constexpr std::string_view kPayslipDocuments[] = {"social_insurance/standard_remuneration.json", "social_insurance/kyokai_kenpo.json", "social_insurance/child_support.json", "social_insurance/welfare_pension.json", "social_insurance/employment_insurance.json", "withholding_tax/payroll_withholding.json"};
+inline constexpr Field kPayslipInputs[] = {
+    {.name = "date", .kind = Kind::Date, .offset = offsetof(PayslipArgs, input.year), .size = 4, .month_offset = offsetof(PayslipArgs, input.month), .day_offset = offsetof(PayslipArgs, input.day)},
+    {.name = "column", .kind = Kind::Code, .offset = offsetof(PayslipArgs, input.column), .size = 4, .codes = kPayrollColumnCodes},
+    {.name = "method", .kind = Kind::Code, .offset = offsetof(PayslipArgs, input.method), .size = 4, .codes = kPayrollMethodCodes},
+    {.name = "taxable_pay_amount", .kind = Kind::Yen, .offset = offsetof(PayslipArgs, input.taxable_pay_amount), .size = 8},
+    {.name = "non_taxable_pay_amount", .kind = Kind::Yen, .offset = offsetof(PayslipArgs, input.non_taxable_pay_amount), .size = 8},
+    {.name = "dependents_count", .kind = Kind::Count, .offset = offsetof(PayslipArgs, input.dependents_count), .size = 4},
+    {.name = "employment_industry", .kind = Kind::Code, .offset = offsetof(PayslipArgs, input.employment_industry), .size = 4, .codes = kEmploymentIndustryCodes},
+    {.name = "wage_closing_date", .kind = Kind::Date, .offset = offsetof(PayslipArgs, input.wage_closing_year), .size = 4, .month_offset = offsetof(PayslipArgs, input.wage_closing_month), .day_offset = offsetof(PayslipArgs, input.wage_closing_day)},
+    {.name = "premium_year", .kind = Kind::Year, .offset = offsetof(PayslipArgs, input.premium_year), .size = 2},
+    {.name = "premium_month", .kind = Kind::Other, .offset = offsetof(PayslipArgs, input.premium_month), .size = 1, .codes = kPayslipPremiumMonthExamples},
+    {.name = "standard_monthly_remuneration", .kind = Kind::Yen, .offset = offsetof(PayslipArgs, input.standard_monthly_remuneration), .size = 8, .codes = kPayslipStandardMonthlyRemunerationExamples},
+    {.name = "birth_date", .kind = Kind::Date, .offset = offsetof(PayslipArgs, input.birth_year), .size = 4, .month_offset = offsetof(PayslipArgs, input.birth_month), .day_offset = offsetof(PayslipArgs, input.birth_day)},
+    {.name = "insurer", .kind = Kind::Code, .offset = offsetof(PayslipArgs, input.insurer), .size = 4, .codes = kHealthInsurerCodes},
+    {.name = "prefecture", .kind = Kind::Other, .offset = offsetof(PayslipArgs, input.prefecture), .size = 4},
+    {.name = "rounding", .kind = Kind::Code, .offset = offsetof(PayslipArgs, input.rounding), .size = 4, .codes = kPremiumRoundingCodes},
+    {.name = "health_rate", .kind = Kind::Rate, .offset = offsetof(PayslipArgs, input.health_rate_numer), .size = 8},
+    {.name = "health_employee_rate", .kind = Kind::Rate, .offset = offsetof(PayslipArgs, input.health_employee_rate_numer), .size = 8},
+    {.name = "care_rate", .kind = Kind::Rate, .offset = offsetof(PayslipArgs, input.care_rate_numer), .size = 8},
+    {.name = "care_employee_rate", .kind = Kind::Rate, .offset = offsetof(PayslipArgs, input.care_employee_rate_numer), .size = 8},
+    {.name = "resident_tax_amount", .kind = Kind::Yen, .offset = offsetof(PayslipArgs, input.resident_tax_amount), .size = 8},
+    {.name = "other_deduction_amount", .kind = Kind::Yen, .offset = offsetof(PayslipArgs, input.other_deduction_amount), .size = 8},
+};
+inline constexpr Field kPayslipResults[] = {
+    {.name = "taxable_pay_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, taxable_pay_amount), .size = 8},
+    {.name = "non_taxable_pay_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, non_taxable_pay_amount), .size = 8},
+    {.name = "gross_pay_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, gross_pay_amount), .size = 8},
+    {.name = "health_insurance_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, health_insurance_amount), .size = 8},
+    {.name = "pension_insurance_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, pension_insurance_amount), .size = 8},
+    {.name = "employment_insurance_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, employment_insurance_amount), .size = 8},
+    {.name = "social_insurance_total_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, social_insurance_total_amount), .size = 8},
+    {.name = "taxable_pay_after_social_insurance_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, taxable_pay_after_social_insurance_amount), .size = 8},
+    {.name = "income_tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, income_tax_amount), .size = 8},
+    {.name = "resident_tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, resident_tax_amount), .size = 8},
+    {.name = "other_deduction_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, other_deduction_amount), .size = 8},
+    {.name = "total_deduction_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, total_deduction_amount), .size = 8},
+    {.name = "net_pay_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, net_pay_amount), .size = 8},
+    {.name = "shortfall_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, shortfall_amount), .size = 8},
+    {.name = "child_contribution_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, child_contribution_amount), .size = 8},
+    {.name = "employer_social_insurance_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, employer_social_insurance_amount), .size = 8},
+    {.name = "employer_cost_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, employer_cost_amount), .size = 8},
+    {.name = "health_grade", .kind = Kind::Other, .offset = offsetof(TavroPayslipResult, social_insurance.health_grade), .size = 4},
+    {.name = "pension_grade", .kind = Kind::Other, .offset = offsetof(TavroPayslipResult, social_insurance.pension_grade), .size = 4},
+    {.name = "pension_standard_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, social_insurance.pension_standard_amount), .size = 8},
+    {.name = "health_applied", .kind = Kind::Flag, .offset = offsetof(TavroPayslipResult, social_insurance.health_applied), .size = 4},
+    {.name = "care_applied", .kind = Kind::Flag, .offset = offsetof(TavroPayslipResult, social_insurance.care_applied), .size = 4},
+    {.name = "support_applied", .kind = Kind::Flag, .offset = offsetof(TavroPayslipResult, social_insurance.support_applied), .size = 4},
+    {.name = "pension_applied", .kind = Kind::Flag, .offset = offsetof(TavroPayslipResult, social_insurance.pension_applied), .size = 4},
+    {.name = "health_rate", .kind = Kind::Rate, .offset = offsetof(TavroPayslipResult, social_insurance.health_rate_numer), .size = 8},
+    {.name = "care_rate", .kind = Kind::Rate, .offset = offsetof(TavroPayslipResult, social_insurance.care_rate_numer), .size = 8},
+    {.name = "support_rate", .kind = Kind::Rate, .offset = offsetof(TavroPayslipResult, social_insurance.support_rate_numer), .size = 8},
+    {.name = "pension_rate", .kind = Kind::Rate, .offset = offsetof(TavroPayslipResult, social_insurance.pension_rate_numer), .size = 8},
+    {.name = "health_total_premium_sen", .kind = Kind::Other, .offset = offsetof(TavroPayslipResult, social_insurance.health_total_premium_sen), .size = 8},
+    {.name = "pension_total_premium_sen", .kind = Kind::Other, .offset = offsetof(TavroPayslipResult, social_insurance.pension_total_premium_sen), .size = 8},
+    {.name = "health_general_employee_sen", .kind = Kind::Other, .offset = offsetof(TavroPayslipResult, social_insurance.health_general_employee_sen), .size = 8},
+    {.name = "care_employee_sen", .kind = Kind::Other, .offset = offsetof(TavroPayslipResult, social_insurance.care_employee_sen), .size = 8},
+    {.name = "support_employee_sen", .kind = Kind::Other, .offset = offsetof(TavroPayslipResult, social_insurance.support_employee_sen), .size = 8},
+    {.name = "health_employee_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, social_insurance.health_employee_amount), .size = 8},
+    {.name = "health_employer_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, social_insurance.health_employer_amount), .size = 8},
+    {.name = "pension_employee_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, social_insurance.pension_employee_amount), .size = 8},
+    {.name = "pension_employer_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, social_insurance.pension_employer_amount), .size = 8},
+    {.name = "employee_rate", .kind = Kind::Rate, .offset = offsetof(TavroPayslipResult, employment_insurance.employee_rate_numer), .size = 8},
+    {.name = "employer_rate", .kind = Kind::Rate, .offset = offsetof(TavroPayslipResult, employment_insurance.employer_rate_numer), .size = 8},
+    {.name = "employee_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, employment_insurance.employee_amount), .size = 8},
+    {.name = "employer_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, employment_insurance.employer_amount), .size = 8},
+    {.name = "tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, withholding.tax_amount), .size = 8},
+    {.name = "column", .kind = Kind::Code, .offset = offsetof(TavroPayslipResult, withholding.column), .size = 4, .codes = kPayrollColumnCodes},
+    {.name = "method", .kind = Kind::Code, .offset = offsetof(TavroPayslipResult, withholding.method), .size = 4, .codes = kPayrollMethodCodes},
+    {.name = "taxable_pay_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, withholding.taxable_pay_amount), .size = 8},
+    {.name = "dependents_count", .kind = Kind::Count, .offset = offsetof(TavroPayslipResult, withholding.dependents_count), .size = 4},
+    {.name = "row_label", .kind = Kind::Label, .offset = offsetof(TavroPayslipResult, withholding.row_label), .size = 64},
+    {.name = "table_tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, withholding.table_tax_amount), .size = 8},
+    {.name = "table_deduction_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, withholding.table_deduction_amount), .size = 8},
+    {.name = "employment_income_deduction_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, withholding.employment_income_deduction_amount), .size = 8},
+    {.name = "basic_deduction_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, withholding.basic_deduction_amount), .size = 8},
+    {.name = "dependents_deduction_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, withholding.dependents_deduction_amount), .size = 8},
+    {.name = "taxable_income_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, withholding.taxable_income_amount), .size = 8},
+    {.name = "rate", .kind = Kind::Rate, .offset = offsetof(TavroPayslipResult, withholding.rate_numer), .size = 8},
+    {.name = "rate_deduction_amount", .kind = Kind::Yen, .offset = offsetof(TavroPayslipResult, withholding.rate_deduction_amount), .size = 8},
+    {.name = "rate_label", .kind = Kind::Label, .offset = offsetof(TavroPayslipResult, withholding.rate_label), .size = 64},
+    {.name = "period_label", .kind = Kind::Label, .offset = offsetof(TavroPayslipResult, withholding.period_label), .size = 64},
+};
+
+inline constexpr std::string_view kBonusPayslipDocuments[] = {"social_insurance/standard_remuneration.json", "social_insurance/kyokai_kenpo.json", "social_insurance/child_support.json", "social_insurance/welfare_pension.json", "social_insurance/employment_insurance.json", "withholding_tax/payroll_withholding.json"};
+inline constexpr Field kBonusPayslipInputs[] = {
+    {.name = "date", .kind = Kind::Date, .offset = offsetof(BonusPayslipArgs, input.year), .size = 4, .month_offset = offsetof(BonusPayslipArgs, input.month), .day_offset = offsetof(BonusPayslipArgs, input.day)},
+    {.name = "column", .kind = Kind::Code, .offset = offsetof(BonusPayslipArgs, input.column), .size = 4, .codes = kPayrollColumnCodes},
+    {.name = "bonus_amount", .kind = Kind::Yen, .offset = offsetof(BonusPayslipArgs, input.bonus_amount), .size = 8},
+    {.name = "previous_month_taxable_pay_amount", .kind = Kind::Yen, .offset = offsetof(BonusPayslipArgs, input.previous_month_taxable_pay_amount), .size = 8},
+    {.name = "dependents_count", .kind = Kind::Count, .offset = offsetof(BonusPayslipArgs, input.dependents_count), .size = 4},
+    {.name = "bonus_period_over_six_months", .kind = Kind::Flag, .offset = offsetof(BonusPayslipArgs, input.bonus_period_over_six_months), .size = 4, .is_signed = true},
+    {.name = "employment_industry", .kind = Kind::Code, .offset = offsetof(BonusPayslipArgs, input.employment_industry), .size = 4, .codes = kEmploymentIndustryCodes},
+    {.name = "health_fiscal_year_standard_bonus_total", .kind = Kind::Yen, .offset = offsetof(BonusPayslipArgs, input.health_fiscal_year_standard_bonus_total), .size = 8},
+    {.name = "pension_month_standard_bonus_total", .kind = Kind::Yen, .offset = offsetof(BonusPayslipArgs, input.pension_month_standard_bonus_total), .size = 8},
+    {.name = "birth_date", .kind = Kind::Date, .offset = offsetof(BonusPayslipArgs, input.birth_year), .size = 4, .month_offset = offsetof(BonusPayslipArgs, input.birth_month), .day_offset = offsetof(BonusPayslipArgs, input.birth_day)},
+    {.name = "insurer", .kind = Kind::Code, .offset = offsetof(BonusPayslipArgs, input.insurer), .size = 4, .codes = kHealthInsurerCodes},
+    {.name = "prefecture", .kind = Kind::Other, .offset = offsetof(BonusPayslipArgs, input.prefecture), .size = 4},
+    {.name = "rounding", .kind = Kind::Code, .offset = offsetof(BonusPayslipArgs, input.rounding), .size = 4, .codes = kPremiumRoundingCodes},
+    {.name = "health_rate", .kind = Kind::Rate, .offset = offsetof(BonusPayslipArgs, input.health_rate_numer), .size = 8},
+    {.name = "health_employee_rate", .kind = Kind::Rate, .offset = offsetof(BonusPayslipArgs, input.health_employee_rate_numer), .size = 8},
+    {.name = "care_rate", .kind = Kind::Rate, .offset = offsetof(BonusPayslipArgs, input.care_rate_numer), .size = 8},
+    {.name = "care_employee_rate", .kind = Kind::Rate, .offset = offsetof(BonusPayslipArgs, input.care_employee_rate_numer), .size = 8},
+    {.name = "other_deduction_amount", .kind = Kind::Yen, .offset = offsetof(BonusPayslipArgs, input.other_deduction_amount), .size = 8},
+};
+inline constexpr Field kBonusPayslipResults[] = {
+    {.name = "bonus_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, bonus_amount), .size = 8},
+    {.name = "gross_pay_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, gross_pay_amount), .size = 8},
+    {.name = "health_insurance_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, health_insurance_amount), .size = 8},
+    {.name = "pension_insurance_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, pension_insurance_amount), .size = 8},
+    {.name = "employment_insurance_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, employment_insurance_amount), .size = 8},
+    {.name = "social_insurance_total_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, social_insurance_total_amount), .size = 8},
+    {.name = "taxable_pay_after_social_insurance_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, taxable_pay_after_social_insurance_amount), .size = 8},
+    {.name = "income_tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, income_tax_amount), .size = 8},
+    {.name = "other_deduction_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, other_deduction_amount), .size = 8},
+    {.name = "total_deduction_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, total_deduction_amount), .size = 8},
+    {.name = "net_pay_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, net_pay_amount), .size = 8},
+    {.name = "shortfall_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, shortfall_amount), .size = 8},
+    {.name = "child_contribution_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, child_contribution_amount), .size = 8},
+    {.name = "employer_social_insurance_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, employer_social_insurance_amount), .size = 8},
+    {.name = "employer_cost_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, employer_cost_amount), .size = 8},
+    {.name = "standard_bonus_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, social_insurance.standard_bonus_amount), .size = 8},
+    {.name = "health_standard_bonus_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, social_insurance.health_standard_bonus_amount), .size = 8},
+    {.name = "pension_standard_bonus_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, social_insurance.pension_standard_bonus_amount), .size = 8},
+    {.name = "health_applied", .kind = Kind::Flag, .offset = offsetof(TavroBonusPayslipResult, social_insurance.health_applied), .size = 4},
+    {.name = "care_applied", .kind = Kind::Flag, .offset = offsetof(TavroBonusPayslipResult, social_insurance.care_applied), .size = 4},
+    {.name = "support_applied", .kind = Kind::Flag, .offset = offsetof(TavroBonusPayslipResult, social_insurance.support_applied), .size = 4},
+    {.name = "pension_applied", .kind = Kind::Flag, .offset = offsetof(TavroBonusPayslipResult, social_insurance.pension_applied), .size = 4},
+    {.name = "health_rate", .kind = Kind::Rate, .offset = offsetof(TavroBonusPayslipResult, social_insurance.health_rate_numer), .size = 8},
+    {.name = "care_rate", .kind = Kind::Rate, .offset = offsetof(TavroBonusPayslipResult, social_insurance.care_rate_numer), .size = 8},
+    {.name = "support_rate", .kind = Kind::Rate, .offset = offsetof(TavroBonusPayslipResult, social_insurance.support_rate_numer), .size = 8},
+    {.name = "pension_rate", .kind = Kind::Rate, .offset = offsetof(TavroBonusPayslipResult, social_insurance.pension_rate_numer), .size = 8},
+    {.name = "health_total_premium_sen", .kind = Kind::Other, .offset = offsetof(TavroBonusPayslipResult, social_insurance.health_total_premium_sen), .size = 8},
+    {.name = "pension_total_premium_sen", .kind = Kind::Other, .offset = offsetof(TavroBonusPayslipResult, social_insurance.pension_total_premium_sen), .size = 8},
+    {.name = "health_general_employee_sen", .kind = Kind::Other, .offset = offsetof(TavroBonusPayslipResult, social_insurance.health_general_employee_sen), .size = 8},
+    {.name = "care_employee_sen", .kind = Kind::Other, .offset = offsetof(TavroBonusPayslipResult, social_insurance.care_employee_sen), .size = 8},
+    {.name = "support_employee_sen", .kind = Kind::Other, .offset = offsetof(TavroBonusPayslipResult, social_insurance.support_employee_sen), .size = 8},
+    {.name = "health_employee_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, social_insurance.health_employee_amount), .size = 8},
+    {.name = "health_employer_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, social_insurance.health_employer_amount), .size = 8},
+    {.name = "pension_employee_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, social_insurance.pension_employee_amount), .size = 8},
+    {.name = "pension_employer_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, social_insurance.pension_employer_amount), .size = 8},
+    {.name = "employee_rate", .kind = Kind::Rate, .offset = offsetof(TavroBonusPayslipResult, employment_insurance.employee_rate_numer), .size = 8},
+    {.name = "employer_rate", .kind = Kind::Rate, .offset = offsetof(TavroBonusPayslipResult, employment_insurance.employer_rate_numer), .size = 8},
+    {.name = "employee_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, employment_insurance.employee_amount), .size = 8},
+    {.name = "employer_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, employment_insurance.employer_amount), .size = 8},
+    {.name = "tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, withholding.tax_amount), .size = 8},
+    {.name = "applied_rate", .kind = Kind::Rate, .offset = offsetof(TavroBonusPayslipResult, withholding.applied_rate_numer), .size = 8},
+    {.name = "used_monthly_table", .kind = Kind::Flag, .offset = offsetof(TavroBonusPayslipResult, withholding.used_monthly_table), .size = 4},
+    {.name = "column", .kind = Kind::Code, .offset = offsetof(TavroBonusPayslipResult, withholding.column), .size = 4, .codes = kPayrollColumnCodes},
+    {.name = "bonus_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, withholding.bonus_amount), .size = 8},
+    {.name = "previous_month_taxable_pay_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, withholding.previous_month_taxable_pay_amount), .size = 8},
+    {.name = "dependents_count", .kind = Kind::Count, .offset = offsetof(TavroBonusPayslipResult, withholding.dependents_count), .size = 4},
+    {.name = "rate_label", .kind = Kind::Label, .offset = offsetof(TavroBonusPayslipResult, withholding.rate_label), .size = 64},
+    {.name = "divisor", .kind = Kind::Other, .offset = offsetof(TavroBonusPayslipResult, withholding.divisor), .size = 4},
+    {.name = "bonus_share_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, withholding.bonus_share_amount), .size = 8},
+    {.name = "monthly_table_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, withholding.monthly_table_amount), .size = 8},
+    {.name = "monthly_tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, withholding.monthly_tax_amount), .size = 8},
+    {.name = "previous_month_tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroBonusPayslipResult, withholding.previous_month_tax_amount), .size = 8},
+    {.name = "monthly_row_label", .kind = Kind::Label, .offset = offsetof(TavroBonusPayslipResult, withholding.monthly_row_label), .size = 64},
+    {.name = "period_label", .kind = Kind::Label, .offset = offsetof(TavroBonusPayslipResult, withholding.period_label), .size = 64},
 };
 
 inline constexpr Entry kEntries[] = {
@@ -705,6 +880,26 @@ inline constexpr Entry kEntries[] = {
             return tavro_law_calc_employment_insurance(law, pass_input ? &x.input : nullptr, static_cast<TavroEmploymentInsuranceResult*>(result), buffer, length);
           },
           sizeof(EmploymentInsuranceArgs), sizeof(TavroEmploymentInsuranceResult), true, kEmploymentInsuranceInputs, kEmploymentInsuranceResults, kEmploymentInsuranceDocuments},
+    Entry{"payslip",
+          [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const PayslipArgs*>(args);
+            return tavro_calc_payslip(pass_input ? &x.input : nullptr, static_cast<TavroPayslipResult*>(result), buffer, length);
+          },
+          [](const TavroLaw* law, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const PayslipArgs*>(args);
+            return tavro_law_calc_payslip(law, pass_input ? &x.input : nullptr, static_cast<TavroPayslipResult*>(result), buffer, length);
+          },
+          sizeof(PayslipArgs), sizeof(TavroPayslipResult), true, kPayslipInputs, kPayslipResults, kPayslipDocuments},
+    Entry{"bonus_payslip",
+          [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const BonusPayslipArgs*>(args);
+            return tavro_calc_bonus_payslip(pass_input ? &x.input : nullptr, static_cast<TavroBonusPayslipResult*>(result), buffer, length);
+          },
+          [](const TavroLaw* law, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const BonusPayslipArgs*>(args);
+            return tavro_law_calc_bonus_payslip(law, pass_input ? &x.input : nullptr, static_cast<TavroBonusPayslipResult*>(result), buffer, length);
+          },
+          sizeof(BonusPayslipArgs), sizeof(TavroBonusPayslipResult), true, kBonusPayslipInputs, kBonusPayslipResults, kBonusPayslipDocuments},
 };
 
 // The entry of that name, or nullptr.

@@ -328,8 +328,12 @@ void fill(std::span<const Field> fields, void* base, Source& s, bool plausible) 
         break;
       }
       case Kind::Other:
-        // A small number (a month, a prefecture, a divisor) or, when not
-        // plausible, sometimes any.
+        // One of its examples, a small number (a prefecture, a divisor) or,
+        // when not plausible, sometimes any.
+        if (!f.codes.empty() && s.chance(plausible ? 90 : 50)) {
+          write(base, f.offset, f.size, f.codes[s.below(f.codes.size())]);
+          break;
+        }
         write(base, f.offset, f.size, plausible || s.chance(70) ? s.below(plausible ? 48 : 100) : s.any());
         break;
       case Kind::Label:

@@ -35,8 +35,9 @@ def codes_name(group: str) -> str:
     return "k" + camel(group) + "Codes"
 
 
-def examples_name(f: m.Field) -> str:
-    return "k" + camel(f.name) + "Examples"
+def examples_name(owner: str, f: m.Field) -> str:
+    """The examples of field f of the Args record `owner` (SocialInsuranceArgs)."""
+    return "k" + owner.removesuffix("Args") + camel(f.name) + "Examples"
 
 
 def _field(model: m.Model, f: m.Field, owner: str, prefix: str, fields_of) -> str:
@@ -63,7 +64,7 @@ def _field(model: m.Model, f: m.Field, owner: str, prefix: str, fields_of) -> st
     if f.kind in ("code", "mask"):
         extra.append(f".codes = {codes_name(f.codes)}")
     elif f.examples:
-        extra.append(f".codes = {examples_name(f)}")
+        extra.append(f".codes = {examples_name(owner, f)}")
     if f.kind == "date":
         extra.append(f".month_offset = offsetof({owner}, {prefix}{f.members[1].name})")
         extra.append(f".day_offset = offsetof({owner}, {prefix}{f.members[2].name})")
@@ -73,6 +74,19 @@ def _field(model: m.Model, f: m.Field, owner: str, prefix: str, fields_of) -> st
     if f.kind == "table":
         extra.append(f".elements = {fields_of(f.record)}")
     return "{" + ", ".join(parts + extra) + "}"
+
+
+def result_fields(model: m.Model, record: m.Record, owner: str, prefix: str, fields_of) -> list[str]:
+    """The fields of a result record, a nested record's fields in place of it
+    (at their offsets within the outer record), so that every check of a
+    field reaches them."""
+    out = []
+    for f in record.fields:
+        if f.kind == "nested":
+            out += result_fields(model, model.records[f.record], owner, f"{prefix}{f.name}.", fields_of)
+        else:
+            out.append(_field(model, f, owner, prefix, fields_of))
+    return out
 
 
 def emit_table(model: m.Model) -> str:
@@ -118,7 +132,7 @@ def emit_table(model: m.Model) -> str:
         for p in e.params:
             for f in model.records[p.record].fields if p.kind == "record" else (p,):
                 if f.examples:
-                    examples[examples_name(f)] = ", ".join(str(v) for v in f.examples)
+                    examples[examples_name(args_name(e), f)] = ", ".join(str(v) for v in f.examples)
     for name, values in examples.items():
         out.append(f"inline constexpr std::uint64_t {name}[] = {{{values}}};")
     if used or examples:
@@ -156,7 +170,7 @@ def emit_table(model: m.Model) -> str:
                     inputs.append(_field(model, f, a, p.name + ".", fields_of))
             else:
                 inputs.append(_field(model, p, a, "", fields_of))
-        results = [_field(model, f, e.result, "", fields_of) for f in model.records[e.result].fields]
+        results = result_fields(model, model.records[e.result], e.result, "", fields_of)
         documents = ", ".join(f'"{d}"' for d in e.documents)
         body.append(f"inline constexpr std::string_view k{camel(e.name)}Documents[] = {{{documents}}};")
         body.append(f"inline constexpr Field k{camel(e.name)}Inputs[] = {{")

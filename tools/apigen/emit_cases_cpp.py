@@ -209,7 +209,7 @@ class Driver:
             return
         record = self.model.records[c_name]
         for f in record.fields:
-            if f.kind == "table":
+            if f.kind in ("table", "nested"):
                 self.writer(f.record)
         self.written.add(c_name)
         counted = {f.count: f for f in record.fields if f.kind in ("table", "yen_list")}
@@ -232,6 +232,8 @@ class Driver:
                 out.append(f"  json.text({key}, r.{f.name});")
             elif f.kind == "table":
                 out.append(f"  json.table({key}, r.{f.name});")
+            elif f.kind == "nested":
+                out.append(f"  json.object({key}, r.{f.name});")
             elif f.kind == "yen_list":
                 out.append(f"  json.list({key}, r.{f.name});")
             else:

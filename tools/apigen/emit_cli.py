@@ -284,7 +284,7 @@ def emit_texts(record: Record, model: Model) -> list[str]:
     """People's words for the key-like texts of `record`'s label fields, tables included."""
     lines: list[str] = []
     for f in record.fields:
-        if f.kind == "table":
+        if f.kind in ("table", "nested"):
             lines += emit_texts(model.records[f.record], model)
         texts = f.cli.get("texts")
         if not texts:
@@ -309,7 +309,12 @@ def record_calls(record: Record, source: str, conditions: Conditions) -> list[tu
     for f in record.fields:
         value = f"{source}.{f.name}"
         label = people_label(f, conditions)
-        if f.kind == "yen":
+        if f.cli.get("section"):
+            calls.append((f".heading({literal(f.cli['section'])})", ""))
+        if f.kind == "nested":
+            # A whole record of its own: a JSON object, not shown to people.
+            calls.append((f".object({literal(f.name)}, row_of({value}))", ""))
+        elif f.kind == "yen":
             calls.append((f".yen({literal(f.name)}, {label}, {value})", ""))
         elif f.kind in ("count", "number", "year", "mask"):
             calls.append((f".number({literal(f.name)}, {label}, {value})", ""))
@@ -391,13 +396,13 @@ def code_groups(record: Record, model: Model, seen: list[str]) -> None:
     for f in record.fields:
         if f.kind == "code" and f.label and f.codes not in seen:
             seen.append(f.codes)
-        elif f.kind == "table":
+        elif f.kind in ("table", "nested"):
             code_groups(model.records[f.record], model, seen)
 
 
 def table_records(record: Record, model: Model, seen: list[str]) -> None:
     for f in record.fields:
-        if f.kind == "table":
+        if f.kind in ("table", "nested"):
             row = model.records[f.record]
             table_records(row, model, seen)
             if row.c_name not in seen:
@@ -586,7 +591,7 @@ def check_cli_keys(model: Model) -> None:
 
     def check_fields(fields, where: str) -> None:
         for f in fields:
-            check(f.cli, {"label_when", "list", "texts"}, f"{where}.{f.name}")
+            check(f.cli, {"label_when", "list", "texts", "section"}, f"{where}.{f.name}")
             for case in f.cli.get("label_when", []):
                 if set(case) not in ({"field", "equals", "label"}, {"field", "not_equals", "label"}):
                     raise DeclarationError(f"{where}.{f.name}: a label_when case is {{field, equals|not_equals, label}}")

@@ -185,7 +185,7 @@ class Emitter:
             t = "std::vector<std::uint64_t>"
         elif f.kind == "date":
             t = "Date"
-        elif f.kind == "record":
+        elif f.kind in ("record", "nested"):
             t = self.cpp_name(f.record)
         else:
             t = self.scalar(f)
@@ -194,7 +194,7 @@ class Emitter:
         return t
 
     def initializer(self, f: m.Field, facts: dict) -> str:
-        if facts.get("optional") or f.kind in ("rate", "label", "table", "yen_list", "date", "record"):
+        if facts.get("optional") or f.kind in ("rate", "label", "table", "yen_list", "date", "record", "nested"):
             return ""
         if f.kind == "flag":
             return " = false"
@@ -292,7 +292,7 @@ class Emitter:
             return
         record = self.model.records[c_name]
         for f in record.fields:
-            if f.kind == "table":
+            if f.kind in ("table", "nested"):
                 self.result_struct(f.record)
         self.records_done.add(c_name)
         self.enums_of(record.fields)
@@ -326,6 +326,8 @@ class Emitter:
                 values.append(f"label(r.{f.name})")
             elif f.kind == "table":
                 values.append(f"elements(r.{f.name}, r.{f.count}, [](const auto& e) {{ return from_c(e); }})")
+            elif f.kind == "nested":
+                values.append(f"from_c(r.{f.name})")
             else:
                 values.append(f"r.{f.name}")
         self.out.append("namespace detail {")

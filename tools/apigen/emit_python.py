@@ -135,6 +135,8 @@ def ctype(field: Field, model: Model) -> list[tuple[str, str]]:
             t = f"{CTYPES[m.c_type]} * {m.length}"
         elif field.kind == "record":
             t = f"_P({field.record})"
+        elif field.kind == "nested":
+            t = field.record
         else:
             t = CTYPES[m.c_type]
         out.append((m.name, t))
@@ -150,7 +152,7 @@ def record_order(model: Model) -> list[Record]:
         if c_name in done:
             return
         for f in model.records[c_name].fields:
-            if f.kind == "table":
+            if f.kind in ("table", "nested"):
                 add(f.record)
         done.append(c_name)
 
@@ -246,6 +248,8 @@ def result_annotation(field: Field, model: Model) -> str:
         return f"Tuple[{class_name(model.records[field.record])}, ...]"
     if field.kind == "yen_list":
         return "Tuple[int, ...]"
+    if field.kind == "nested":
+        return class_name(model.records[field.record])
     raise DeclarationError(f"{field.name}: no Python result for kind {field.kind}")
 
 
@@ -296,6 +300,8 @@ def result_value(field: Field, source: str, model: Model) -> str:
         return f"tuple(map({converter}, _count({name}, {source}.{field.count})))"
     if field.kind == "yen_list":
         return f"tuple(_count({name}, {source}.{field.count}))"
+    if field.kind == "nested":
+        return f"_{snake(class_name(model.records[field.record]))}({name})"
     raise DeclarationError(f"{field.name}: no Python result for kind {field.kind}")
 
 
@@ -330,7 +336,9 @@ def check(field: Field, name: str, value: str) -> str:
     if field.kind == "flag":
         return f'_flag("{name}", {value})'
     if field.kind == "date":
-        return f"_date({value})" if name == "date" else f'_date({value}, "{name}")'
+        checked = f"_date({value})" if name == "date" else f'_date({value}, "{name}")'
+        # A date that may be left out is 0, 0, 0 in C.
+        return checked if field.required else f"(0, 0, 0) if {value} is None else {checked}"
     if field.kind == "rate":
         return f'_fraction("{name}", {value})'
     if field.c_type == "uint64_t" and field.kind not in ("code", "mask"):
@@ -339,8 +347,10 @@ def check(field: Field, name: str, value: str) -> str:
 
 
 def default_value(field: Field, model: Model) -> Optional[str]:
-    if field.required or field.kind == "date":
+    if field.required:
         return None
+    if field.kind == "date":
+        return "None"
     if field.kind == "rate":
         return "None"
     if isinstance(field.default, str):
@@ -362,6 +372,8 @@ def default_value(field: Field, model: Model) -> Optional[str]:
 def input_annotation(field: Field, model: Model) -> str:
     if field.kind in ("code", "mask"):
         return model.codes[field.codes].enum
+    if field.kind == "date" and not field.required:
+        return "Optional[datetime.date]"
     return {"flag": "bool", "date": "datetime.date", "yen_list": "Sequence[int]",
             "rate": "Optional[fractions.Fraction]"}.get(field.kind, "int")
 
@@ -623,7 +635,9 @@ def entries_module(model: Model) -> str:
         for a in parts_after.get(record.c_name, []):
             out += part_dataclass(a, model)
     out += ["", "", "# ---- Conversions ----"]
-    for record in elements:
+    nested = [r for r in record_order(model) if any(
+        f.kind == "nested" and f.record == r.c_name for x in model.records.values() for f in x.fields)]
+    for record in elements + [r for r in nested if r not in elements]:
         out += converter_text(record, model)
     out += [
         "",

@@ -61,6 +61,8 @@ stand for several C members:
              table     array [length] of record `record`, count in field `count`
              yen_list  array [length] of uint64_t yen, count in field `count`
              record    a parameter: const <record>* input (the record style)
+             nested    a result's member that is a whole result record of
+                       its own, `record` (a payslip's premiums)
   c_type   the C type (implied for date, rate, label, table, record)
   length   array length (label, table, yen_list)
   comment  the trailing C comment in tavro.h (a "\n" continues it on the next
@@ -131,7 +133,7 @@ API = ROOT / "api"
 
 KINDS = {
     "yen", "count", "number", "code", "mask", "flag", "date", "year", "rate",
-    "label", "table", "yen_list", "record",
+    "label", "table", "yen_list", "record", "nested",
 }
 C_SCALARS = {"uint8_t", "uint16_t", "uint32_t", "uint64_t", "int32_t"}
 FRONT_ENDS = ("cpp", "python", "cli")
@@ -395,6 +397,10 @@ def _field(table: dict, where: str, is_param: bool) -> Field:
     elif kind == "table":
         if "record" not in table or "count" not in table or not isinstance(length, int):
             raise DeclarationError(f"{where}: a table needs record, count and length")
+        types, names = (table["record"],), (name,)
+    elif kind == "nested":
+        if is_param or "record" not in table:
+            raise DeclarationError(f"{where}: a nested field is a record's member naming its record")
         types, names = (table["record"],), (name,)
     elif kind == "record":
         if not is_param or "record" not in table:

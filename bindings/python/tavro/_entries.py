@@ -464,6 +464,52 @@ class EmploymentInsurance:
     employer_amount: int  # the employer's share, fraction dropped
 
 
+@dataclasses.dataclass(frozen=True)
+class Payslip:
+    taxable_pay_amount: int  # as given
+    non_taxable_pay_amount: int  # as given
+    gross_pay_amount: int  # the two together
+    health_insurance_amount: int  # the employee's health side (介護 and 支援金 included)
+    pension_insurance_amount: int  # the employee's pension share
+    employment_insurance_amount: int  # the employee's employment insurance
+    social_insurance_total_amount: int  # the three above
+    taxable_pay_after_social_insurance_amount: int  # taxable pay less them, not below 0
+    income_tax_amount: int  # withheld on the pay after social insurance
+    resident_tax_amount: int  # as given
+    other_deduction_amount: int  # as given
+    total_deduction_amount: int  # every deduction above
+    net_pay_amount: int  # gross pay less the deductions, not below 0
+    shortfall_amount: int  # deductions beyond the gross pay: not deducted
+    child_contribution_amount: int  # the employer's alone, fraction dropped
+    employer_social_insurance_amount: int  # its three shares plus the 拠出金
+    employer_cost_amount: int  # gross pay plus the employer's premiums
+    social_insurance: SocialInsurance
+    employment_insurance: EmploymentInsurance
+    withholding: SalaryWithholding
+
+
+@dataclasses.dataclass(frozen=True)
+class BonusPayslip:
+    bonus_amount: int  # as given: the gross pay
+    gross_pay_amount: int  # the bonus
+    health_insurance_amount: int  # the employee's health side (介護 and 支援金 included)
+    pension_insurance_amount: int  # the employee's pension share
+    employment_insurance_amount: int  # the employee's employment insurance
+    social_insurance_total_amount: int  # the three above
+    taxable_pay_after_social_insurance_amount: int  # taxable pay less them, not below 0
+    income_tax_amount: int  # withheld on the pay after social insurance
+    other_deduction_amount: int  # as given
+    total_deduction_amount: int  # every deduction above
+    net_pay_amount: int  # gross pay less the deductions, not below 0
+    shortfall_amount: int  # deductions beyond the gross pay: not deducted
+    child_contribution_amount: int  # the employer's alone, fraction dropped
+    employer_social_insurance_amount: int  # its three shares plus the 拠出金
+    employer_cost_amount: int  # gross pay plus the employer's premiums
+    social_insurance: BonusSocialInsurance
+    employment_insurance: EmploymentInsurance
+    withholding: BonusWithholding
+
+
 # ---- Conversions ----
 
 
@@ -496,6 +542,106 @@ def _deduction_line(s: _native.TavroIncomeDeductionLine) -> DeductionLine:
 
 def _year_end_deduction_line(s: _native.TavroYearEndAdjustmentLine) -> YearEndDeductionLine:
     return YearEndDeductionLine(YearEndDeductionKind(s.kind), _label(s.label), s.amount)
+
+
+def _salary_withholding(s: _native.TavroSalaryWithholdingResult) -> SalaryWithholding:
+    return SalaryWithholding(
+        s.tax_amount,
+        PayrollColumn(s.column),
+        PayrollMethod(s.method),
+        s.taxable_pay_amount,
+        s.dependents_count,
+        _label(s.row_label),
+        s.table_tax_amount,
+        s.table_deduction_amount,
+        s.employment_income_deduction_amount,
+        s.basic_deduction_amount,
+        s.dependents_deduction_amount,
+        s.taxable_income_amount,
+        _optional_rate(s.rate_numer, s.rate_denom),
+        s.rate_deduction_amount,
+        _label(s.rate_label),
+        _label(s.period_label),
+    )
+
+
+def _bonus_withholding(s: _native.TavroBonusWithholdingResult) -> BonusWithholding:
+    return BonusWithholding(
+        s.tax_amount,
+        _optional_rate(s.applied_rate_numer, s.applied_rate_denom),
+        s.used_monthly_table != 0,
+        PayrollColumn(s.column),
+        s.bonus_amount,
+        s.previous_month_taxable_pay_amount,
+        s.dependents_count,
+        _label(s.rate_label),
+        s.divisor,
+        s.bonus_share_amount,
+        s.monthly_table_amount,
+        s.monthly_tax_amount,
+        s.previous_month_tax_amount,
+        _label(s.monthly_row_label),
+        _label(s.period_label),
+    )
+
+
+def _social_insurance(s: _native.TavroSocialInsuranceResult) -> SocialInsurance:
+    return SocialInsurance(
+        s.health_grade,
+        s.pension_grade,
+        s.pension_standard_amount,
+        s.health_applied != 0,
+        s.care_applied != 0,
+        s.support_applied != 0,
+        s.pension_applied != 0,
+        _rate(s.health_rate_numer, s.health_rate_denom),
+        _rate(s.care_rate_numer, s.care_rate_denom),
+        _rate(s.support_rate_numer, s.support_rate_denom),
+        _rate(s.pension_rate_numer, s.pension_rate_denom),
+        s.health_total_premium_sen,
+        s.pension_total_premium_sen,
+        s.health_general_employee_sen,
+        s.care_employee_sen,
+        s.support_employee_sen,
+        s.health_employee_amount,
+        s.health_employer_amount,
+        s.pension_employee_amount,
+        s.pension_employer_amount,
+    )
+
+
+def _bonus_social_insurance(s: _native.TavroBonusSocialInsuranceResult) -> BonusSocialInsurance:
+    return BonusSocialInsurance(
+        s.standard_bonus_amount,
+        s.health_standard_bonus_amount,
+        s.pension_standard_bonus_amount,
+        s.health_applied != 0,
+        s.care_applied != 0,
+        s.support_applied != 0,
+        s.pension_applied != 0,
+        _rate(s.health_rate_numer, s.health_rate_denom),
+        _rate(s.care_rate_numer, s.care_rate_denom),
+        _rate(s.support_rate_numer, s.support_rate_denom),
+        _rate(s.pension_rate_numer, s.pension_rate_denom),
+        s.health_total_premium_sen,
+        s.pension_total_premium_sen,
+        s.health_general_employee_sen,
+        s.care_employee_sen,
+        s.support_employee_sen,
+        s.health_employee_amount,
+        s.health_employer_amount,
+        s.pension_employee_amount,
+        s.pension_employer_amount,
+    )
+
+
+def _employment_insurance(s: _native.TavroEmploymentInsuranceResult) -> EmploymentInsurance:
+    return EmploymentInsurance(
+        _rate(s.employee_rate_numer, s.employee_rate_denom),
+        _rate(s.employer_rate_numer, s.employer_rate_denom),
+        s.employee_amount,
+        s.employer_amount,
+    )
 
 
 # ---- Calculations ----
@@ -1253,6 +1399,167 @@ class _Calculations:
             record.employer_amount,
         )
 
+    def payslip(
+        self,
+        *,
+        date: datetime.date,
+        taxable_pay_amount: int,
+        employment_industry: EmploymentIndustry,
+        birth_date: datetime.date,
+        column: PayrollColumn = PayrollColumn.KO,
+        method: PayrollMethod = PayrollMethod.TABLE,
+        non_taxable_pay_amount: int = 0,
+        dependents_count: int = 0,
+        wage_closing_date: Optional[datetime.date] = None,
+        premium_year: int = 0,
+        premium_month: int = 0,
+        standard_monthly_remuneration: int = 0,
+        insurer: HealthInsurer = HealthInsurer.KYOKAI,
+        prefecture: int = 0,
+        rounding: PremiumRounding = PremiumRounding.PAYROLL,
+        health_rate: Optional[fractions.Fraction] = None,
+        health_employee_rate: Optional[fractions.Fraction] = None,
+        care_rate: Optional[fractions.Fraction] = None,
+        care_employee_rate: Optional[fractions.Fraction] = None,
+        resident_tax_amount: int = 0,
+        other_deduction_amount: int = 0,
+    ) -> Payslip:
+        """A month's payslip: the premiums of the premium month collected this
+        payday, employment insurance on the whole pay, the income tax on the
+        taxable pay after them, the resident tax and other deductions, the net
+        pay and the employer's cost."""
+        c_input = _native.TavroPayslipInput()
+        c_input.year, c_input.month, c_input.day = _date(date)
+        c_input.column = _integer("column", column, _U32_MAX)
+        c_input.method = _integer("method", method, _U32_MAX)
+        c_input.taxable_pay_amount = _amount("taxable_pay_amount", taxable_pay_amount)
+        c_input.non_taxable_pay_amount = _amount("non_taxable_pay_amount", non_taxable_pay_amount)
+        c_input.dependents_count = _integer("dependents_count", dependents_count, _U32_MAX)
+        c_input.employment_industry = _integer("employment_industry", employment_industry, _U32_MAX)
+        c_input.wage_closing_year, c_input.wage_closing_month, c_input.wage_closing_day = (0, 0, 0) if wage_closing_date is None else _date(wage_closing_date, "wage_closing_date")
+        c_input.premium_year = _integer("premium_year", premium_year, 0xFFFF)
+        c_input.premium_month = _integer("premium_month", premium_month, 0xFF)
+        c_input.standard_monthly_remuneration = _amount(
+            "standard_monthly_remuneration", standard_monthly_remuneration
+        )
+        c_input.birth_year, c_input.birth_month, c_input.birth_day = _date(birth_date, "birth_date")
+        c_input.insurer = _integer("insurer", insurer, _U32_MAX)
+        c_input.prefecture = _integer("prefecture", prefecture, _U32_MAX)
+        c_input.rounding = _integer("rounding", rounding, _U32_MAX)
+        c_input.health_rate_numer, c_input.health_rate_denom = _fraction("health_rate", health_rate)
+        c_input.health_employee_rate_numer, c_input.health_employee_rate_denom = _fraction(
+            "health_employee_rate", health_employee_rate
+        )
+        c_input.care_rate_numer, c_input.care_rate_denom = _fraction("care_rate", care_rate)
+        c_input.care_employee_rate_numer, c_input.care_employee_rate_denom = _fraction(
+            "care_employee_rate", care_employee_rate
+        )
+        c_input.resident_tax_amount = _amount("resident_tax_amount", resident_tax_amount)
+        c_input.other_deduction_amount = _amount("other_deduction_amount", other_deduction_amount)
+        record = _native.TavroPayslipResult()
+        self._call("tavro_calc_payslip", record, ctypes.byref(c_input))
+        return Payslip(
+            record.taxable_pay_amount,
+            record.non_taxable_pay_amount,
+            record.gross_pay_amount,
+            record.health_insurance_amount,
+            record.pension_insurance_amount,
+            record.employment_insurance_amount,
+            record.social_insurance_total_amount,
+            record.taxable_pay_after_social_insurance_amount,
+            record.income_tax_amount,
+            record.resident_tax_amount,
+            record.other_deduction_amount,
+            record.total_deduction_amount,
+            record.net_pay_amount,
+            record.shortfall_amount,
+            record.child_contribution_amount,
+            record.employer_social_insurance_amount,
+            record.employer_cost_amount,
+            _social_insurance(record.social_insurance),
+            _employment_insurance(record.employment_insurance),
+            _salary_withholding(record.withholding),
+        )
+
+    def bonus_payslip(
+        self,
+        *,
+        date: datetime.date,
+        bonus_amount: int,
+        previous_month_taxable_pay_amount: int,
+        birth_date: datetime.date,
+        prefecture: int = 0,
+        employment_industry: EmploymentIndustry,
+        column: PayrollColumn = PayrollColumn.KO,
+        dependents_count: int = 0,
+        health_fiscal_year_standard_bonus_total: int = 0,
+        pension_month_standard_bonus_total: int = 0,
+        bonus_period_over_six_months: bool = False,
+        other_deduction_amount: int = 0,
+        insurer: HealthInsurer = HealthInsurer.KYOKAI,
+        rounding: PremiumRounding = PremiumRounding.PAYROLL,
+        health_rate: Optional[fractions.Fraction] = None,
+        health_employee_rate: Optional[fractions.Fraction] = None,
+        care_rate: Optional[fractions.Fraction] = None,
+        care_employee_rate: Optional[fractions.Fraction] = None,
+    ) -> BonusPayslip:
+        """A bonus's payslip: its premiums on the 標準賞与額, employment insurance,
+        the income tax on the bonus after them at the rate chosen by last
+        month's pay, the net pay and the employer's cost."""
+        c_input = _native.TavroBonusPayslipInput()
+        c_input.year, c_input.month, c_input.day = _date(date)
+        c_input.column = _integer("column", column, _U32_MAX)
+        c_input.bonus_amount = _amount("bonus_amount", bonus_amount)
+        c_input.previous_month_taxable_pay_amount = _amount(
+            "previous_month_taxable_pay_amount", previous_month_taxable_pay_amount
+        )
+        c_input.dependents_count = _integer("dependents_count", dependents_count, _U32_MAX)
+        c_input.bonus_period_over_six_months = _flag(
+            "bonus_period_over_six_months", bonus_period_over_six_months
+        )
+        c_input.employment_industry = _integer("employment_industry", employment_industry, _U32_MAX)
+        c_input.health_fiscal_year_standard_bonus_total = _amount(
+            "health_fiscal_year_standard_bonus_total", health_fiscal_year_standard_bonus_total
+        )
+        c_input.pension_month_standard_bonus_total = _amount(
+            "pension_month_standard_bonus_total", pension_month_standard_bonus_total
+        )
+        c_input.birth_year, c_input.birth_month, c_input.birth_day = _date(birth_date, "birth_date")
+        c_input.insurer = _integer("insurer", insurer, _U32_MAX)
+        c_input.prefecture = _integer("prefecture", prefecture, _U32_MAX)
+        c_input.rounding = _integer("rounding", rounding, _U32_MAX)
+        c_input.health_rate_numer, c_input.health_rate_denom = _fraction("health_rate", health_rate)
+        c_input.health_employee_rate_numer, c_input.health_employee_rate_denom = _fraction(
+            "health_employee_rate", health_employee_rate
+        )
+        c_input.care_rate_numer, c_input.care_rate_denom = _fraction("care_rate", care_rate)
+        c_input.care_employee_rate_numer, c_input.care_employee_rate_denom = _fraction(
+            "care_employee_rate", care_employee_rate
+        )
+        c_input.other_deduction_amount = _amount("other_deduction_amount", other_deduction_amount)
+        record = _native.TavroBonusPayslipResult()
+        self._call("tavro_calc_bonus_payslip", record, ctypes.byref(c_input))
+        return BonusPayslip(
+            record.bonus_amount,
+            record.gross_pay_amount,
+            record.health_insurance_amount,
+            record.pension_insurance_amount,
+            record.employment_insurance_amount,
+            record.social_insurance_total_amount,
+            record.taxable_pay_after_social_insurance_amount,
+            record.income_tax_amount,
+            record.other_deduction_amount,
+            record.total_deduction_amount,
+            record.net_pay_amount,
+            record.shortfall_amount,
+            record.child_contribution_amount,
+            record.employer_social_insurance_amount,
+            record.employer_cost_amount,
+            _bonus_social_insurance(record.social_insurance),
+            _employment_insurance(record.employment_insurance),
+            _bonus_withholding(record.withholding),
+        )
+
 
 class _PerCall(_Calculations):
     """The calculations through the tavro_calc_* entries themselves, each
@@ -1279,6 +1586,8 @@ standard_monthly_remuneration = _SHARED.standard_monthly_remuneration
 social_insurance = _SHARED.social_insurance
 bonus_social_insurance = _SHARED.bonus_social_insurance
 employment_insurance = _SHARED.employment_insurance
+payslip = _SHARED.payslip
+bonus_payslip = _SHARED.bonus_payslip
 
 # The public names of this module, as the package exports them.
 CODES = (
@@ -1316,6 +1625,8 @@ RECORDS = (
     "SocialInsurance",
     "BonusSocialInsurance",
     "EmploymentInsurance",
+    "Payslip",
+    "BonusPayslip",
     "Spouse",
     "Medical",
     "LifeInsurance",
@@ -1336,5 +1647,7 @@ CALCULATIONS = (
     "social_insurance",
     "bonus_social_insurance",
     "employment_insurance",
+    "payslip",
+    "bonus_payslip",
 )
 __all__ = [*CODES, *RECORDS, *CALCULATIONS]

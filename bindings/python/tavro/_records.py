@@ -486,6 +486,121 @@ class TavroEmploymentInsuranceResult(ctypes.Structure):
     ]
 
 
+class TavroPayslipInput(ctypes.Structure):
+    _fields_ = [
+        ("year", _u16),
+        ("month", _u8),
+        ("day", _u8),
+        ("column", _u32),
+        ("method", _u32),
+        ("taxable_pay_amount", _u64),
+        ("non_taxable_pay_amount", _u64),
+        ("dependents_count", _u32),
+        ("employment_industry", _u32),
+        ("wage_closing_year", _u16),
+        ("wage_closing_month", _u8),
+        ("wage_closing_day", _u8),
+        ("premium_year", _u16),
+        ("premium_month", _u8),
+        ("standard_monthly_remuneration", _u64),
+        ("birth_year", _u16),
+        ("birth_month", _u8),
+        ("birth_day", _u8),
+        ("insurer", _u32),
+        ("prefecture", _u32),
+        ("rounding", _u32),
+        ("health_rate_numer", _u64),
+        ("health_rate_denom", _u64),
+        ("health_employee_rate_numer", _u64),
+        ("health_employee_rate_denom", _u64),
+        ("care_rate_numer", _u64),
+        ("care_rate_denom", _u64),
+        ("care_employee_rate_numer", _u64),
+        ("care_employee_rate_denom", _u64),
+        ("resident_tax_amount", _u64),
+        ("other_deduction_amount", _u64),
+    ]
+
+
+class TavroPayslipResult(ctypes.Structure):
+    _fields_ = [
+        ("taxable_pay_amount", _u64),
+        ("non_taxable_pay_amount", _u64),
+        ("gross_pay_amount", _u64),
+        ("health_insurance_amount", _u64),
+        ("pension_insurance_amount", _u64),
+        ("employment_insurance_amount", _u64),
+        ("social_insurance_total_amount", _u64),
+        ("taxable_pay_after_social_insurance_amount", _u64),
+        ("income_tax_amount", _u64),
+        ("resident_tax_amount", _u64),
+        ("other_deduction_amount", _u64),
+        ("total_deduction_amount", _u64),
+        ("net_pay_amount", _u64),
+        ("shortfall_amount", _u64),
+        ("child_contribution_amount", _u64),
+        ("employer_social_insurance_amount", _u64),
+        ("employer_cost_amount", _u64),
+        ("social_insurance", TavroSocialInsuranceResult),
+        ("employment_insurance", TavroEmploymentInsuranceResult),
+        ("withholding", TavroSalaryWithholdingResult),
+    ]
+
+
+class TavroBonusPayslipInput(ctypes.Structure):
+    _fields_ = [
+        ("year", _u16),
+        ("month", _u8),
+        ("day", _u8),
+        ("column", _u32),
+        ("bonus_amount", _u64),
+        ("previous_month_taxable_pay_amount", _u64),
+        ("dependents_count", _u32),
+        ("bonus_period_over_six_months", _i32),
+        ("employment_industry", _u32),
+        ("health_fiscal_year_standard_bonus_total", _u64),
+        ("pension_month_standard_bonus_total", _u64),
+        ("birth_year", _u16),
+        ("birth_month", _u8),
+        ("birth_day", _u8),
+        ("insurer", _u32),
+        ("prefecture", _u32),
+        ("rounding", _u32),
+        ("health_rate_numer", _u64),
+        ("health_rate_denom", _u64),
+        ("health_employee_rate_numer", _u64),
+        ("health_employee_rate_denom", _u64),
+        ("care_rate_numer", _u64),
+        ("care_rate_denom", _u64),
+        ("care_employee_rate_numer", _u64),
+        ("care_employee_rate_denom", _u64),
+        ("other_deduction_amount", _u64),
+    ]
+
+
+class TavroBonusPayslipResult(ctypes.Structure):
+    _fields_ = [
+        ("bonus_amount", _u64),
+        ("gross_pay_amount", _u64),
+        ("health_insurance_amount", _u64),
+        ("pension_insurance_amount", _u64),
+        ("employment_insurance_amount", _u64),
+        ("social_insurance_total_amount", _u64),
+        ("taxable_pay_after_social_insurance_amount", _u64),
+        ("income_tax_amount", _u64),
+        ("other_deduction_amount", _u64),
+        ("total_deduction_amount", _u64),
+        ("net_pay_amount", _u64),
+        ("shortfall_amount", _u64),
+        ("child_contribution_amount", _u64),
+        ("employer_social_insurance_amount", _u64),
+        ("employer_cost_amount", _u64),
+        ("social_insurance", TavroBonusSocialInsuranceResult),
+        ("employment_insurance", TavroEmploymentInsuranceResult),
+        ("withholding", TavroBonusWithholdingResult),
+    ]
+
+
 #: Every record of the header, by its C name.
 RECORDS = {
     cls.__name__: cls
@@ -519,6 +634,10 @@ RECORDS = {
         TavroBonusSocialInsuranceResult,
         TavroEmploymentInsuranceInput,
         TavroEmploymentInsuranceResult,
+        TavroPayslipInput,
+        TavroPayslipResult,
+        TavroBonusPayslipInput,
+        TavroBonusPayslipResult,
     )
 }
 
@@ -582,6 +701,8 @@ PROTOTYPES = {
         _P(TavroEmploymentInsuranceResult),
     )
     + _BUFFER,
+    "tavro_calc_payslip": (_P(TavroPayslipInput), _P(TavroPayslipResult)) + _BUFFER,
+    "tavro_calc_bonus_payslip": (_P(TavroBonusPayslipInput), _P(TavroBonusPayslipResult)) + _BUFFER,
 }
 
 __all__ = [*RECORDS, "RECORDS", "PROTOTYPES"]

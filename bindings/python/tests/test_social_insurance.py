@@ -110,5 +110,37 @@ class FrontEndTest(unittest.TestCase):
         self.assertEqual((grade.health_grade_label, grade.pension_grade), ("22(19)", 19))
 
 
+class PayslipTest(unittest.TestCase):
+    def test_a_payslip_holds_the_results_it_composes(self):
+        slip = tavro.payslip(
+            date=datetime.date(2026, 5, 25),
+            taxable_pay_amount=320_000,
+            non_taxable_pay_amount=15_000,
+            premium_year=2026,
+            premium_month=4,
+            standard_monthly_remuneration=320_000,
+            birth_date=YOUNG,
+            prefecture=13,
+            employment_industry=EmploymentIndustry.GENERAL,
+            resident_tax_amount=15_000,
+        )
+        self.assertEqual((slip.net_pay_amount, slip.employer_cost_amount), (265_957, 384_407))
+        self.assertIsInstance(slip.social_insurance, tavro.SocialInsurance)
+        self.assertIsInstance(slip.withholding, tavro.SalaryWithholding)
+        self.assertEqual(slip.withholding.row_label, "272,000円以上275,000円未満")
+        self.assertEqual(slip.employment_insurance.employee_rate, Rate(5, 1000))
+        with self.assertRaises(tavro.TavroError) as caught:
+            tavro.payslip(
+                date=datetime.date(2026, 5, 25),
+                taxable_pay_amount=320_000,
+                birth_date=YOUNG,
+                employment_industry=0,
+                premium_year=2026,
+                premium_month=4,
+                standard_monthly_remuneration=320_000,
+            )
+        self.assertTrue(str(caught.exception).startswith("social_insurance: "), str(caught.exception))
+
+
 if __name__ == "__main__":
     unittest.main()

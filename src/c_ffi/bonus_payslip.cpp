@@ -1,0 +1,138 @@
+#include "c_ffi/frame.hpp"
+#include "c_ffi/law.hpp"
+#include "c_ffi/payslip_parts.hpp"
+#include "core/domains/payslip/totals.hpp"
+#include "tavro.h"
+
+namespace {
+
+using namespace tavro;
+
+// As a month's payslip (payslip.cpp), for a bonus: its premiums, employment
+// insurance at the rates of its payment date, the bonus withholding.
+template <class Law>
+core::Result<TavroBonusPayslipResult> compute(const TavroLaw* handle, Law& law,
+                                              const TavroBonusPayslipInput& in) {
+  TavroBonusPayslipResult r{};
+  core::PayslipParts parts{
+      .taxable_pay = in.bonus_amount,
+      .other_deduction = in.other_deduction_amount,
+  };
+  TavroBonusSocialInsuranceInput premium{};
+  premium.year = in.year;
+  premium.month = in.month;
+  premium.day = in.day;
+  premium.bonus_amount = in.bonus_amount;
+  premium.health_fiscal_year_standard_bonus_total = in.health_fiscal_year_standard_bonus_total;
+  premium.pension_month_standard_bonus_total = in.pension_month_standard_bonus_total;
+  c_ffi::copy_insured(in, premium);
+  if (auto ran = c_ffi::run_part(handle, "bonus_social_insurance", tavro_calc_bonus_social_insurance,
+                                 tavro_law_calc_bonus_social_insurance, premium, r.social_insurance);
+      !ran) {
+    return core::fail(std::move(ran));
+  }
+  parts.health_employee = r.social_insurance.health_employee_amount;
+  parts.pension_employee = r.social_insurance.pension_employee_amount;
+  parts.health_employer = r.social_insurance.health_employer_amount;
+  parts.pension_employer = r.social_insurance.pension_employer_amount;
+  if (r.social_insurance.pension_applied != 0) {
+    // The payment date was valid: the premiums read the same period.
+    auto pension = law.welfare_pension(core::LegalDate{in.year, in.month, 1});
+    if (!pension) {
+      return core::fail(pension.error());
+    }
+    auto child = core::child_contribution(r.social_insurance.pension_standard_bonus_amount,
+                                          (*pension)->child_contribution_rate);
+    if (!child) {
+      return core::fail(std::move(child));
+    }
+    parts.child_contribution = *child;
+  }
+  if (in.employment_industry != 0) {
+    TavroEmploymentInsuranceInput wage{};
+    wage.year = in.year;
+    wage.month = in.month;
+    wage.day = in.day;
+    wage.industry = in.employment_industry;
+    wage.rounding = in.rounding;
+    wage.wage_amount = in.bonus_amount;
+    if (auto ran = c_ffi::run_part(handle, "employment_insurance", tavro_calc_employment_insurance,
+                                   tavro_law_calc_employment_insurance, wage, r.employment_insurance);
+        !ran) {
+      return core::fail(std::move(ran));
+    }
+    parts.employment_employee = r.employment_insurance.employee_amount;
+    parts.employment_employer = r.employment_insurance.employer_amount;
+  }
+  auto before = core::payslip_before_tax(parts);
+  if (!before) {
+    return core::fail(std::move(before));
+  }
+  TavroBonusWithholdingInput bonus{};
+  bonus.year = in.year;
+  bonus.month = in.month;
+  bonus.day = in.day;
+  bonus.column = in.column;
+  bonus.bonus_amount = before->taxable_pay_after_social_insurance;
+  bonus.previous_month_taxable_pay_amount = in.previous_month_taxable_pay_amount;
+  bonus.dependents_count = in.dependents_count;
+  bonus.bonus_period_over_six_months = in.bonus_period_over_six_months;
+  if (auto ran = c_ffi::run_part(handle, "bonus_withholding", tavro_calc_bonus_withholding,
+                                 tavro_law_calc_bonus_withholding, bonus, r.withholding);
+      !ran) {
+    return core::fail(std::move(ran));
+  }
+  parts.income_tax = r.withholding.tax_amount;
+  auto totals = core::total_payslip(parts);
+  if (!totals) {
+    return core::fail(std::move(totals));
+  }
+  r.bonus_amount = in.bonus_amount;
+  r.gross_pay_amount = totals->gross_pay;
+  r.health_insurance_amount = parts.health_employee;
+  r.pension_insurance_amount = parts.pension_employee;
+  r.employment_insurance_amount = parts.employment_employee;
+  r.social_insurance_total_amount = totals->social_insurance_total;
+  r.taxable_pay_after_social_insurance_amount = totals->taxable_pay_after_social_insurance;
+  r.income_tax_amount = parts.income_tax;
+  r.other_deduction_amount = parts.other_deduction;
+  r.total_deduction_amount = totals->total_deduction;
+  r.net_pay_amount = totals->net_pay;
+  r.shortfall_amount = totals->shortfall;
+  r.child_contribution_amount = parts.child_contribution;
+  r.employer_social_insurance_amount = totals->employer_social_insurance;
+  r.employer_cost_amount = totals->employer_cost;
+  return r;
+}
+
+void write_result(const TavroBonusPayslipResult& r, TavroBonusPayslipResult& out) noexcept { out = r; }
+
+template <class Law>
+std::int32_t entry(const TavroLaw* handle, Law& law, const TavroBonusPayslipInput* input,
+                   TavroBonusPayslipResult* result, char* error_buffer,
+                   int32_t error_buffer_length) noexcept {
+  if (input == nullptr) {
+    return c_ffi::kUnusableArguments;
+  }
+  return c_ffi::run_entry(
+      result, error_buffer, error_buffer_length, [&] { return compute(handle, law, *input); }, write_result);
+}
+
+}  // namespace
+
+extern "C" TAVRO_API int32_t tavro_calc_bonus_payslip(const TavroBonusPayslipInput* input,
+                                                      TavroBonusPayslipResult* result, char* error_buffer,
+                                                      int32_t error_buffer_length) {
+  registry::CallBooks law;
+  return entry(nullptr, law, input, result, error_buffer, error_buffer_length);
+}
+
+extern "C" TAVRO_API int32_t tavro_law_calc_bonus_payslip(const TavroLaw* law,
+                                                          const TavroBonusPayslipInput* input,
+                                                          TavroBonusPayslipResult* result, char* error_buffer,
+                                                          int32_t error_buffer_length) {
+  if (law == nullptr) {
+    return c_ffi::kUnusableArguments;
+  }
+  return entry(law, law->books, input, result, error_buffer, error_buffer_length);
+}
