@@ -26,7 +26,7 @@ constexpr InputField kFields[] = {
     {"disability_retirement", FieldType::Flag, false,
       "the retirement was caused directly by becoming disabled (+1,000,000 deduction)"},
     {"declaration_filed", FieldType::Flag, false,
-      "the 退職所得の受給に関する申告書 was filed: 1, the default; 0 when not (20.42 % of the allowance)"},
+      "the 退職所得の受給に関する申告書 was filed, the default; --no-declaration-filed when not (20.42 % of the allowance)"},
 };
 
 std::string_view retirement_income_rule_name(std::uint32_t code) {

@@ -933,7 +933,7 @@ inline Answers retirement_income_withholding(const Request& request, const tavro
   }
   arg_input.is_officer = request.flag("is_officer");
   arg_input.disability_retirement = request.flag("disability_retirement");
-  arg_input.declaration_filed = request.flag("declaration_filed");
+  arg_input.declaration_filed = (!request.given("declaration_filed") || request.flag("declaration_filed"));
   const auto per_call = tavro::retirement_income_withholding(arg_input);
   const auto twin = law.retirement_income_withholding(arg_input);
   return {answer(per_call), answer(twin)};
