@@ -73,7 +73,17 @@ std::expected<EntryCommand, std::string> parse_entry_arguments(const Entry& entr
       json_given = command.json = true;
       continue;
     }
-    const std::size_t index = field_of(entry, name);
+    std::size_t index = field_of(entry, name);
+    // --no-<flag> says no, for a flag whose default is yes (the retirement
+    // allowance's declaration): the option alone can only say yes.
+    bool negated = false;
+    if (index == entry.fields.size() && name.starts_with("no-")) {
+      const std::size_t flag = field_of(entry, name.substr(3));
+      if (flag != entry.fields.size() && entry.fields[flag].type == FieldType::Flag) {
+        index = flag;
+        negated = true;
+      }
+    }
     if (index == entry.fields.size()) {
       return std::unexpected(std::string("unknown option ") + quote(std::string("--") + std::string(name)));
     }
@@ -86,7 +96,7 @@ std::expected<EntryCommand, std::string> parse_entry_arguments(const Entry& entr
       if (has_value) {
         return std::unexpected(option + " takes no value");
       }
-      command.request.set(index, 1);
+      command.request.set(index, negated ? 0 : 1);
       continue;
     }
     if (!has_value) {

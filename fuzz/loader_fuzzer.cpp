@@ -21,6 +21,7 @@
 #include "registry/income_tax_deduction/loader.hpp"
 #include "registry/payroll_withholding/loader.hpp"
 #include "registry/real_estate/loader.hpp"
+#include "registry/retirement_income/loader.hpp"
 #include "registry/social_insurance/loader.hpp"
 #include "registry/stamp_tax/loader.hpp"
 #include "registry/withholding_tax/loader.hpp"

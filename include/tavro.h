@@ -142,9 +142,10 @@ TAVRO_API int32_t tavro_calc_withholding_tax(uint64_t payment_amount,
 
 /* ---- Income tax withheld from salaries and bonuses (給与・賞与の源泉徴収税額) ---- */
 
-/* Columns of the monthly table (月額表) and ways of finding a salary's tax. */
+/* Columns of the tables (丙 only in the daily table, 日額表) and ways of finding a salary's tax. */
 #define TAVRO_PAYROLL_COLUMN_KO 1 /* 甲欄: the employee filed the 扶養控除等申告書 with this payer */
 #define TAVRO_PAYROLL_COLUMN_OTSU 2       /* 乙欄: anyone else */
+#define TAVRO_PAYROLL_COLUMN_HEI 3        /* 丙欄: day labourers and short hires, the daily table only */
 #define TAVRO_PAYROLL_METHOD_TABLE 1      /* the monthly table itself */
 #define TAVRO_PAYROLL_METHOD_ELECTRONIC 2 /* 電算機計算の特例, for 甲欄 only */
 
@@ -207,8 +208,9 @@ typedef struct TavroSalaryWithholdingResult {
  *
  * OUT: *result on status 0 only; label bytes after each NUL are left as
  * they were.
- * Status 1 (message in error_buffer), in this order: a column or method code
- * other than 1 or 2, the electronic rule asked for 乙欄, more than 65535
+ * Status 1 (message in error_buffer), in this order: a column code other
+ * than 1 to 3 or a method code other than 1 or 2, 丙欄 (3: the daily
+ * table's only), the electronic rule asked for 乙欄, more than 65535
  * dependents (all reported whatever the date), an impossible date or one
  * outside 2020-01-01 to 2047-12-31, then a pay so large that a band's product
  * leaves 64 bits.
@@ -270,7 +272,8 @@ typedef struct TavroBonusWithholdingResult {
  * OUT: *result on status 0 only; label bytes after each NUL are left as
  * they were.
  * Status 1 (message in error_buffer), in this order: a column code other than
- * 1 or 2, more than 65535 dependents (both reported whatever the date), an
+ * 1 to 3, 丙欄 (3: the daily table's only), more than 65535 dependents (all
+ * reported whatever the date), an
  * impossible date or one outside 2020-01-01 to 2047-12-31, then an amount so
  * large that a product leaves 64 bits.
  * Status -1 when input, result or error_buffer is NULL or
@@ -278,6 +281,63 @@ typedef struct TavroBonusWithholdingResult {
  */
 TAVRO_API int32_t tavro_calc_bonus_withholding(const TavroBonusWithholdingInput* input,
                                                TavroBonusWithholdingResult* result, char* error_buffer,
+                                               int32_t error_buffer_length);
+
+/* Input of tavro_calc_daily_withholding. */
+typedef struct TavroDailyWithholdingInput {
+  uint16_t year; /* payment date: chooses the table */
+  uint8_t month;
+  uint8_t day;
+  uint32_t column;             /* TAVRO_PAYROLL_COLUMN_*, 丙 included */
+  uint64_t taxable_pay_amount; /* the pay after social insurance for the days it covers */
+  uint32_t days_count;         /* the days the pay covers: 1 for a day's pay, 7 for a week's */
+  uint32_t dependents_count;   /* 扶養親族等の数, at most 65535 */
+} TavroDailyWithholdingInput;
+
+/* Result of tavro_calc_daily_withholding. */
+typedef struct TavroDailyWithholdingResult {
+  uint64_t tax_amount;         /* the tax to withhold: the day's tax times the days */
+  uint32_t column;             /* the column passed in */
+  uint64_t taxable_pay_amount; /* the pay passed in */
+  uint32_t days_count;         /* the days passed in */
+  uint32_t dependents_count;   /* the dependents passed in */
+  uint64_t daily_pay_amount;   /* the pay divided by the days, fraction dropped */
+  uint64_t daily_tax_amount;   /* the table's tax on it */
+  /* The daily table: the row of the day's pay as printed ("9,500円以上9,600円未満",
+   * "24,000円", "3,500円未満"), the row's tax in the column, and 50 yen for each
+   * dependent beyond seven (甲) taken off it (the tax is 0 when that is more). */
+  char row_label[64];
+  uint64_t table_tax_amount;
+  uint64_t table_deduction_amount;
+  char period_label[64]; /* the table used: "令和8年分" */
+} TavroDailyWithholdingResult;
+
+/*
+ * Income tax withheld, surtaxes included, from pay by the day or the week
+ * by the NTA's daily table (日額表) of the payment date: 2026 only (the
+ * table of 令和8年分; other dates are refused). `taxable_pay_amount` is the
+ * pay after social insurance for the `days_count` days it covers: it is
+ * divided by the days (fraction dropped), taxed by the table and the tax
+ * multiplied back by the days (1 for a day's pay, 7 for a week's). 甲 and
+ * 丙 are 0 below the first row (3,500 yen), 乙 3.063 % of the day's pay
+ * there (fraction dropped); in the rows the printed tax; above 24,000 yen
+ * the band's tax plus the excess times its rate, fractions dropped. 甲
+ * counts dependents beyond seven at 50 yen a person off the seven-
+ * dependent tax; 丙 counts none; 乙 with declared dependents is refused,
+ * the table's deduction for them not being in the law data.
+ *
+ * OUT: *result on status 0 only; label bytes after each NUL are left as
+ * they were.
+ * Status 1 (message in error_buffer), in this order: a column code other
+ * than 1 to 3, 0 days, more than 65535 dependents (all reported whatever
+ * the date), an impossible date or one outside 2026-01-01 to 2026-12-31,
+ * 乙 with declared dependents, then a pay so large that a product leaves
+ * 64 bits.
+ * Status -1 when input, result or error_buffer is NULL or
+ * error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_daily_withholding(const TavroDailyWithholdingInput* input,
+                                               TavroDailyWithholdingResult* result, char* error_buffer,
                                                int32_t error_buffer_length);
 
 /* One bracket step of an income tax breakdown. */
@@ -1033,6 +1093,84 @@ TAVRO_API int32_t tavro_calc_employment_insurance(const TavroEmploymentInsurance
                                                   TavroEmploymentInsuranceResult* result, char* error_buffer,
                                                   int32_t error_buffer_length);
 
+/* ---- Retirement allowances (退職所得) ---- */
+
+/* The rules of tavro_calc_retirement_income_withholding. */
+#define TAVRO_RETIREMENT_INCOME_RULE_GENERAL 1           /* 一般退職手当等: half of the excess */
+#define TAVRO_RETIREMENT_INCOME_RULE_SPECIFIED_OFFICER 2 /* 特定役員退職手当等: the whole excess */
+#define TAVRO_RETIREMENT_INCOME_RULE_SHORT_SERVICE 3  /* 短期退職手当等: half only up to 3,000,000 */
+#define TAVRO_RETIREMENT_INCOME_RULE_NO_DECLARATION 4 /* no 申告書: 20.42 % of the allowance */
+
+/* Input of tavro_calc_retirement_income_withholding. */
+typedef struct TavroRetirementIncomeInput {
+  uint16_t year; /* payment date: chooses the law */
+  uint8_t month;
+  uint8_t day;
+  uint16_t service_start_year; /* the first day of service */
+  uint8_t service_start_month;
+  uint8_t service_start_day;
+  uint16_t retirement_year; /* the last day of service */
+  uint8_t retirement_month;
+  uint8_t retirement_day;
+  uint64_t retirement_allowance_amount; /* 退職手当等の金額 */
+  int32_t is_officer;                   /* non-zero: the service was as an officer (役員等) */
+  int32_t disability_retirement;        /* non-zero: caused directly by becoming disabled */
+  int32_t declaration_filed;            /* non-zero: the 退職所得の受給に関する申告書 was filed;
+                                           0 (the C record's zero) taxes 20.42 % of the allowance */
+} TavroRetirementIncomeInput;
+
+/* Result of tavro_calc_retirement_income_withholding. */
+typedef struct TavroRetirementIncomeResult {
+  uint32_t service_years;               /* 勤続年数, a part year counted whole */
+  uint64_t retirement_allowance_amount; /* the allowance passed in */
+  uint64_t retirement_income_deduction_amount;
+  uint64_t taxable_retirement_income_amount; /* rounded down to 1,000 yen */
+  uint64_t income_tax_amount;                /* withheld, surtaxes included */
+  uint64_t municipal_tax_amount;
+  uint64_t prefectural_tax_amount;
+  uint64_t net_payment_amount; /* the allowance less the three taxes */
+  uint32_t rule;               /* TAVRO_RETIREMENT_INCOME_RULE_* */
+  char rule_label[64];         /* "一般退職手当等" and the like */
+  /* The bracket of the progressive table the income tax came from and its
+   * tax before the 102.1 %: "", 0/0 and 0 without the declaration or with no
+   * taxable income. */
+  uint64_t bracket_tax_amount;
+  char bracket_label[64];      /* "195万円超330万円以下" */
+  uint64_t bracket_rate_numer; /* the bracket's rate (10/100) */
+  uint64_t bracket_rate_denom;
+  uint64_t bracket_deduction_amount;
+} TavroRetirementIncomeResult;
+
+/*
+ * The income tax withheld from a retirement allowance paid on the input's
+ * date (2013-01-01 to 2047-12-31) and the resident tax (分離課税) the payer
+ * collects with it. 勤続年数 runs from the first day of service to the
+ * retirement date, a part year counted whole; 退職所得控除 is 400,000 yen a
+ * year up to 20 years (at least 800,000) and 8,000,000 + 700,000 a year
+ * beyond, plus 1,000,000 for a retirement caused by disability. The
+ * taxable income is half the excess, except for an officer with at most
+ * five years (no half) and, from 2022, others with at most five years
+ * (the half only of the first 3,000,000 of the excess); rounded down to
+ * 1,000 yen. The income tax is the progressive table on it times 102.1 %,
+ * fraction dropped; without the 退職所得の受給に関する申告書 it is 20.42 % of
+ * the allowance. The resident tax is 6 % (市町村民税) and 4 % (道府県民税)
+ * of the same taxable income, each rounded down to 100 yen.
+ * Not computed: earlier allowances of the same or overlapping years,
+ * service both as an officer and not, payments to non-residents.
+ *
+ * OUT: *result on status 0 only; label bytes after each NUL are left as
+ * they were.
+ * Status 1 (message in error_buffer), in this order: a payment date that
+ * is impossible or outside 2013-01-01 to 2047-12-31, a service date that
+ * is impossible, a retirement before the start of service, then an
+ * allowance so large that a product leaves 64 bits.
+ * Status -1 when input, result or error_buffer is NULL or
+ * error_buffer_length <= 0.
+ */
+TAVRO_API int32_t tavro_calc_retirement_income_withholding(const TavroRetirementIncomeInput* input,
+                                                           TavroRetirementIncomeResult* result,
+                                                           char* error_buffer, int32_t error_buffer_length);
+
 /* ---- Payslips (給与明細) ---- */
 
 /* Input of tavro_calc_payslip. */
@@ -1305,6 +1443,15 @@ TAVRO_API int32_t tavro_law_calc_employment_insurance(const TavroLaw* law,
                                                       const TavroEmploymentInsuranceInput* input,
                                                       TavroEmploymentInsuranceResult* result,
                                                       char* error_buffer, int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_daily_withholding(const TavroLaw* law,
+                                                   const TavroDailyWithholdingInput* input,
+                                                   TavroDailyWithholdingResult* result, char* error_buffer,
+                                                   int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_retirement_income_withholding(const TavroLaw* law,
+                                                               const TavroRetirementIncomeInput* input,
+                                                               TavroRetirementIncomeResult* result,
+                                                               char* error_buffer,
+                                                               int32_t error_buffer_length);
 TAVRO_API int32_t tavro_law_calc_payslip(const TavroLaw* law, const TavroPayslipInput* input,
                                          TavroPayslipResult* result, char* error_buffer,
                                          int32_t error_buffer_length);

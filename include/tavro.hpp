@@ -990,6 +990,7 @@ template <class Via>
 enum class PayrollColumn : std::uint32_t {
   Ko = TAVRO_PAYROLL_COLUMN_KO,      // 甲欄: the employee filed the 扶養控除等申告書 with this payer
   Otsu = TAVRO_PAYROLL_COLUMN_OTSU,  // 乙欄: anyone else
+  Hei = TAVRO_PAYROLL_COLUMN_HEI,    // 丙欄: day labourers and short hires, the daily table only
 };
 
 enum class PayrollMethod : std::uint32_t {
@@ -1614,6 +1615,182 @@ template <class Via>
   return detail::employment_insurance(detail::Stateless{}, input);
 }
 
+struct DailyWithholdingInput {
+  Date date;
+  std::uint64_t taxable_pay_amount = 0;
+  std::uint32_t days_count = 0;
+  std::uint32_t dependents_count = 0;
+  PayrollColumn column = PayrollColumn::Ko;
+};
+
+namespace detail {
+[[nodiscard]] inline TavroDailyWithholdingInput to_c(const DailyWithholdingInput& in) noexcept {
+  TavroDailyWithholdingInput c{};
+  c.year = in.date.year;
+  c.month = in.date.month;
+  c.day = in.date.day;
+  c.taxable_pay_amount = in.taxable_pay_amount;
+  c.days_count = in.days_count;
+  c.dependents_count = in.dependents_count;
+  c.column = static_cast<std::uint32_t>(in.column);
+  return c;
+}
+}  // namespace detail
+
+struct DailyWithholding {
+  std::uint64_t tax_amount = 0;
+  PayrollColumn column = PayrollColumn::Ko;
+  std::uint64_t taxable_pay_amount = 0;
+  std::uint32_t days_count = 0;
+  std::uint32_t dependents_count = 0;
+  std::uint64_t daily_pay_amount = 0;
+  std::uint64_t daily_tax_amount = 0;
+  std::string row_label;
+  std::uint64_t table_tax_amount = 0;
+  std::uint64_t table_deduction_amount = 0;
+  std::string period_label;
+
+  friend bool operator==(const DailyWithholding&, const DailyWithholding&) = default;
+};
+
+namespace detail {
+[[nodiscard]] inline DailyWithholding from_c(const TavroDailyWithholdingResult& r) {
+  return DailyWithholding{
+      r.tax_amount,
+      static_cast<PayrollColumn>(r.column),
+      r.taxable_pay_amount,
+      r.days_count,
+      r.dependents_count,
+      r.daily_pay_amount,
+      r.daily_tax_amount,
+      label(r.row_label),
+      r.table_tax_amount,
+      r.table_deduction_amount,
+      label(r.period_label),
+  };
+}
+}  // namespace detail
+
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<DailyWithholding> daily_withholding(Via via, const DailyWithholdingInput& input) {
+  const TavroDailyWithholdingInput c_input = detail::to_c(input);
+  return detail::run<TavroDailyWithholdingResult>(
+      [&](TavroDailyWithholdingResult& r, char* buffer, std::int32_t length) {
+        return call(via, tavro_calc_daily_withholding, tavro_law_calc_daily_withholding, &c_input, &r, buffer,
+                    length);
+      },
+      [](const TavroDailyWithholdingResult& r) { return detail::from_c(r); });
+}
+}  // namespace detail
+
+// Income tax withheld from pay by the day or the week by the daily table
+// (日額表) of the payment date, 甲, 乙 or 丙.
+[[nodiscard]] inline Result<DailyWithholding> daily_withholding(const DailyWithholdingInput& input) {
+  return detail::daily_withholding(detail::Stateless{}, input);
+}
+
+/* ---- Retirement allowances (退職所得) ---- */
+
+struct RetirementIncomeInput {
+  Date date;
+  Date service_start_date;
+  Date retirement_date;
+  std::uint64_t retirement_allowance_amount = 0;
+  bool is_officer = false;
+  bool disability_retirement = false;
+  bool declaration_filed = true;
+};
+
+namespace detail {
+[[nodiscard]] inline TavroRetirementIncomeInput to_c(const RetirementIncomeInput& in) noexcept {
+  TavroRetirementIncomeInput c{};
+  c.year = in.date.year;
+  c.month = in.date.month;
+  c.day = in.date.day;
+  c.service_start_year = in.service_start_date.year;
+  c.service_start_month = in.service_start_date.month;
+  c.service_start_day = in.service_start_date.day;
+  c.retirement_year = in.retirement_date.year;
+  c.retirement_month = in.retirement_date.month;
+  c.retirement_day = in.retirement_date.day;
+  c.retirement_allowance_amount = in.retirement_allowance_amount;
+  c.is_officer = in.is_officer ? 1 : 0;
+  c.disability_retirement = in.disability_retirement ? 1 : 0;
+  c.declaration_filed = in.declaration_filed ? 1 : 0;
+  return c;
+}
+}  // namespace detail
+
+enum class RetirementIncomeRule : std::uint32_t {
+  General = TAVRO_RETIREMENT_INCOME_RULE_GENERAL,                     // 一般退職手当等: half of the excess
+  SpecifiedOfficer = TAVRO_RETIREMENT_INCOME_RULE_SPECIFIED_OFFICER,  // 特定役員退職手当等: the whole excess
+  ShortService = TAVRO_RETIREMENT_INCOME_RULE_SHORT_SERVICE,          // 短期退職手当等: half only up to 3,000,000
+  NoDeclaration = TAVRO_RETIREMENT_INCOME_RULE_NO_DECLARATION,        // no 申告書: 20.42 % of the allowance
+};
+
+struct RetirementIncome {
+  std::uint32_t service_years = 0;
+  std::uint64_t retirement_allowance_amount = 0;
+  std::uint64_t retirement_income_deduction_amount = 0;
+  std::uint64_t taxable_retirement_income_amount = 0;
+  std::uint64_t income_tax_amount = 0;
+  std::uint64_t municipal_tax_amount = 0;
+  std::uint64_t prefectural_tax_amount = 0;
+  std::uint64_t net_payment_amount = 0;
+  RetirementIncomeRule rule = RetirementIncomeRule::General;
+  std::string rule_label;
+  std::uint64_t bracket_tax_amount = 0;
+  std::string bracket_label;
+  std::optional<Rate> bracket_rate;
+  std::uint64_t bracket_deduction_amount = 0;
+
+  friend bool operator==(const RetirementIncome&, const RetirementIncome&) = default;
+};
+
+namespace detail {
+[[nodiscard]] inline RetirementIncome from_c(const TavroRetirementIncomeResult& r) {
+  return RetirementIncome{
+      r.service_years,
+      r.retirement_allowance_amount,
+      r.retirement_income_deduction_amount,
+      r.taxable_retirement_income_amount,
+      r.income_tax_amount,
+      r.municipal_tax_amount,
+      r.prefectural_tax_amount,
+      r.net_payment_amount,
+      static_cast<RetirementIncomeRule>(r.rule),
+      label(r.rule_label),
+      r.bracket_tax_amount,
+      label(r.bracket_label),
+      r.bracket_rate_denom == 0 ? std::nullopt
+                               : std::optional<Rate>(Rate{r.bracket_rate_numer, r.bracket_rate_denom}),
+      r.bracket_deduction_amount,
+  };
+}
+}  // namespace detail
+
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<RetirementIncome> retirement_income_withholding(Via via,
+                                                                     const RetirementIncomeInput& input) {
+  const TavroRetirementIncomeInput c_input = detail::to_c(input);
+  return detail::run<TavroRetirementIncomeResult>(
+      [&](TavroRetirementIncomeResult& r, char* buffer, std::int32_t length) {
+        return call(via, tavro_calc_retirement_income_withholding,
+                    tavro_law_calc_retirement_income_withholding, &c_input, &r, buffer, length);
+      },
+      [](const TavroRetirementIncomeResult& r) { return detail::from_c(r); });
+}
+}  // namespace detail
+
+// The income tax withheld from a retirement allowance and the resident tax
+// collected with it.
+[[nodiscard]] inline Result<RetirementIncome> retirement_income_withholding(
+    const RetirementIncomeInput& input) {
+  return detail::retirement_income_withholding(detail::Stateless{}, input);
+}
+
 struct PayslipInput {
   Date date;
   PayrollColumn column = PayrollColumn::Ko;
@@ -1979,6 +2156,13 @@ class Law {
   [[nodiscard]] Result<EmploymentInsurance> employment_insurance(
     const EmploymentInsuranceInput& input) const {
     return detail::employment_insurance(law_, input);
+  }
+  [[nodiscard]] Result<DailyWithholding> daily_withholding(const DailyWithholdingInput& input) const {
+    return detail::daily_withholding(law_, input);
+  }
+  [[nodiscard]] Result<RetirementIncome> retirement_income_withholding(
+    const RetirementIncomeInput& input) const {
+    return detail::retirement_income_withholding(law_, input);
   }
   [[nodiscard]] Result<Payslip> payslip(const PayslipInput& input) const {
     return detail::payslip(law_, input);

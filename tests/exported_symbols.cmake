@@ -17,6 +17,8 @@ set(expected
   tavro_calc_social_insurance
   tavro_calc_bonus_social_insurance
   tavro_calc_employment_insurance
+  tavro_calc_daily_withholding
+  tavro_calc_retirement_income_withholding
   tavro_calc_payslip
   tavro_calc_bonus_payslip
   tavro_law_open
@@ -36,6 +38,8 @@ set(expected
   tavro_law_calc_social_insurance
   tavro_law_calc_bonus_social_insurance
   tavro_law_calc_employment_insurance
+  tavro_law_calc_daily_withholding
+  tavro_law_calc_retirement_income_withholding
   tavro_law_calc_payslip
   tavro_law_calc_bonus_payslip
 )

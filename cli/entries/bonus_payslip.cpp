@@ -31,6 +31,7 @@ enum : std::size_t {
 constexpr CodeName kPayrollColumnNames[] = {
     {TAVRO_PAYROLL_COLUMN_KO, "ko", {}, "甲欄"},
     {TAVRO_PAYROLL_COLUMN_OTSU, "otsu", {}, "乙欄"},
+    {TAVRO_PAYROLL_COLUMN_HEI, "hei", {}, "丙欄"},
 };
 
 constexpr CodeName kEmploymentIndustryNames[] = {
@@ -92,6 +93,8 @@ std::string_view payroll_column_name(std::uint32_t code) {
       return "甲欄";
     case TAVRO_PAYROLL_COLUMN_OTSU:
       return "乙欄";
+    case TAVRO_PAYROLL_COLUMN_HEI:
+      return "丙欄";
     default:
       return {};
   }

@@ -21,6 +21,8 @@ extern const Entry kStandardMonthlyRemunerationEntry;
 extern const Entry kSocialInsuranceEntry;
 extern const Entry kBonusSocialInsuranceEntry;
 extern const Entry kEmploymentInsuranceEntry;
+extern const Entry kDailyWithholdingEntry;
+extern const Entry kRetirementIncomeWithholdingEntry;
 extern const Entry kPayslipEntry;
 extern const Entry kBonusPayslipEntry;
 
@@ -42,6 +44,8 @@ constexpr const Entry* kEntries[] = {
     &kSocialInsuranceEntry,
     &kBonusSocialInsuranceEntry,
     &kEmploymentInsuranceEntry,
+    &kDailyWithholdingEntry,
+    &kRetirementIncomeWithholdingEntry,
     &kPayslipEntry,
     &kBonusPayslipEntry,
 };

@@ -17,6 +17,8 @@ set(TAVRO_CLI_ENTRY_SOURCES
   entries/social_insurance.cpp
   entries/bonus_social_insurance.cpp
   entries/employment_insurance.cpp
+  entries/daily_withholding.cpp
+  entries/retirement_income_withholding.cpp
   entries/payslip.cpp
   entries/bonus_payslip.cpp
 )

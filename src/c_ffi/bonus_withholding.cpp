@@ -12,9 +12,12 @@ template <class Law>
 core::Result<core::BonusWithholdingResult> compute(Law& law, const TavroBonusWithholdingInput& input) {
   // The column and the dependents are the caller's own mistakes and are
   // reported whatever the date.
-  auto column = core::payroll_codes::column_from_ffi_code(input.column);
+  auto column = core::payroll_codes::daily_column_from_ffi_code(input.column);
   if (!column) {
     return core::fail(std::move(column));
+  }
+  if (auto monthly = core::payroll_codes::check_monthly_column(*column); !monthly) {
+    return core::fail(std::move(monthly));
   }
   if (auto checked = core::payroll_codes::check_dependents(input.dependents_count); !checked) {
     return core::fail(std::move(checked));

@@ -16,6 +16,8 @@ set(TAVRO_C_FFI_ENTRY_SOURCES
   c_ffi/social_insurance.cpp
   c_ffi/bonus_social_insurance.cpp
   c_ffi/employment_insurance.cpp
+  c_ffi/daily_withholding.cpp
+  c_ffi/retirement_income_withholding.cpp
   c_ffi/payslip.cpp
   c_ffi/bonus_payslip.cpp
 )

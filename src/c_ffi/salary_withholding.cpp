@@ -12,7 +12,7 @@ template <class Law>
 core::Result<core::SalaryWithholdingResult> compute(Law& law, const TavroSalaryWithholdingInput& input) {
   // The codes and the dependents are the caller's own mistakes and are
   // reported whatever the date.
-  auto column = core::payroll_codes::column_from_ffi_code(input.column);
+  auto column = core::payroll_codes::daily_column_from_ffi_code(input.column);
   if (!column) {
     return core::fail(std::move(column));
   }

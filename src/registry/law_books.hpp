@@ -27,6 +27,7 @@
 #include "registry/law_book.hpp"
 #include "registry/payroll_withholding/loader.hpp"
 #include "registry/real_estate/loader.hpp"
+#include "registry/retirement_income/loader.hpp"
 #include "registry/social_insurance/loader.hpp"
 #include "registry/stamp_tax/loader.hpp"
 #include "registry/withholding_tax/loader.hpp"

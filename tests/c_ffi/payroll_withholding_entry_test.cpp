@@ -226,8 +226,8 @@ TEST(SalaryWithholdingEntryTest, ReportsFailuresAsTextAndLeavesTheRecordAlone) {
   // The codes and the dependents first, whatever the date.
   ExpectFailure<SalaryCall>(salary({2019, 2, 30}, 1, 0, TAVRO_PAYROLL_METHOD_TABLE, 0),
                             input + "column, reason=未知の税額表の欄です: 0");
-  ExpectFailure<SalaryCall>(salary(k2026, 1, 0, TAVRO_PAYROLL_METHOD_TABLE, 3),
-                            input + "column, reason=未知の税額表の欄です: 3");
+  ExpectFailure<SalaryCall>(salary(k2026, 1, 0, TAVRO_PAYROLL_METHOD_TABLE, 4),
+                            input + "column, reason=未知の税額表の欄です: 4");
   ExpectFailure<SalaryCall>(salary({2019, 2, 30}, 1, 70000, 3),
                             input + "method, reason=未知の計算方法です: 3");
   ExpectFailure<SalaryCall>(

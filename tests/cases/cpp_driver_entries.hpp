@@ -245,6 +245,37 @@ inline void write_fields(Json& json, const tavro::EmploymentInsurance& r) {
   json.number("employer_amount", r.employer_amount);
 }
 
+inline void write_fields(Json& json, const tavro::DailyWithholding& r) {
+  json.number("tax_amount", r.tax_amount);
+  json.number("column", static_cast<std::uint64_t>(r.column));
+  json.number("taxable_pay_amount", r.taxable_pay_amount);
+  json.number("days_count", r.days_count);
+  json.number("dependents_count", r.dependents_count);
+  json.number("daily_pay_amount", r.daily_pay_amount);
+  json.number("daily_tax_amount", r.daily_tax_amount);
+  json.text("row_label", r.row_label);
+  json.number("table_tax_amount", r.table_tax_amount);
+  json.number("table_deduction_amount", r.table_deduction_amount);
+  json.text("period_label", r.period_label);
+}
+
+inline void write_fields(Json& json, const tavro::RetirementIncome& r) {
+  json.number("service_years", r.service_years);
+  json.number("retirement_allowance_amount", r.retirement_allowance_amount);
+  json.number("retirement_income_deduction_amount", r.retirement_income_deduction_amount);
+  json.number("taxable_retirement_income_amount", r.taxable_retirement_income_amount);
+  json.number("income_tax_amount", r.income_tax_amount);
+  json.number("municipal_tax_amount", r.municipal_tax_amount);
+  json.number("prefectural_tax_amount", r.prefectural_tax_amount);
+  json.number("net_payment_amount", r.net_payment_amount);
+  json.number("rule", static_cast<std::uint64_t>(r.rule));
+  json.text("rule_label", r.rule_label);
+  json.number("bracket_tax_amount", r.bracket_tax_amount);
+  json.text("bracket_label", r.bracket_label);
+  json.rate("bracket_rate_numer", "bracket_rate_denom", r.bracket_rate);
+  json.number("bracket_deduction_amount", r.bracket_deduction_amount);
+}
+
 inline void write_fields(Json& json, const tavro::Payslip& r) {
   json.number("taxable_pay_amount", r.taxable_pay_amount);
   json.number("non_taxable_pay_amount", r.non_taxable_pay_amount);
@@ -897,6 +928,61 @@ inline Answers employment_insurance(const Request& request, const tavro::Law& la
   return {answer(per_call), answer(twin)};
 }
 
+// tavro::daily_withholding and tavro::Law::daily_withholding.
+inline Answers daily_withholding(const Request& request, const tavro::Law& law) {
+  static constexpr std::string_view kFacts[] = {
+      "date", "column", "taxable_pay_amount", "days_count", "dependents_count"
+  };
+  request.only(kFacts);
+  tavro::DailyWithholdingInput arg_input{};
+  if (request.given("date")) {
+    arg_input.date = request.date("date");
+  }
+  if (request.given("taxable_pay_amount")) {
+    arg_input.taxable_pay_amount = request.number<std::uint64_t>("taxable_pay_amount");
+  }
+  if (request.given("days_count")) {
+    arg_input.days_count = request.number<std::uint32_t>("days_count");
+  }
+  if (request.given("dependents_count")) {
+    arg_input.dependents_count = request.number<std::uint32_t>("dependents_count");
+  }
+  if (request.given("column")) {
+    arg_input.column = static_cast<tavro::PayrollColumn>(request.number<std::uint32_t>("column"));
+  }
+  const auto per_call = tavro::daily_withholding(arg_input);
+  const auto twin = law.daily_withholding(arg_input);
+  return {answer(per_call), answer(twin)};
+}
+
+// tavro::retirement_income_withholding and tavro::Law::retirement_income_withholding.
+inline Answers retirement_income_withholding(const Request& request, const tavro::Law& law) {
+  static constexpr std::string_view kFacts[] = {
+      "date", "service_start_date", "retirement_date", "retirement_allowance_amount", "is_officer",
+      "disability_retirement", "declaration_filed"
+  };
+  request.only(kFacts);
+  tavro::RetirementIncomeInput arg_input{};
+  if (request.given("date")) {
+    arg_input.date = request.date("date");
+  }
+  if (request.given("service_start_date")) {
+    arg_input.service_start_date = request.date("service_start_date");
+  }
+  if (request.given("retirement_date")) {
+    arg_input.retirement_date = request.date("retirement_date");
+  }
+  if (request.given("retirement_allowance_amount")) {
+    arg_input.retirement_allowance_amount = request.number<std::uint64_t>("retirement_allowance_amount");
+  }
+  arg_input.is_officer = request.flag("is_officer");
+  arg_input.disability_retirement = request.flag("disability_retirement");
+  arg_input.declaration_filed = (!request.given("declaration_filed") || request.flag("declaration_filed"));
+  const auto per_call = tavro::retirement_income_withholding(arg_input);
+  const auto twin = law.retirement_income_withholding(arg_input);
+  return {answer(per_call), answer(twin)};
+}
+
 // tavro::payslip and tavro::Law::payslip.
 inline Answers payslip(const Request& request, const tavro::Law& law) {
   static constexpr std::string_view kFacts[] = {
@@ -1095,6 +1181,12 @@ inline std::optional<Answers> answer_request(std::string_view name, const Reques
   }
   if (name == "employment_insurance") {
     return employment_insurance(request, law);
+  }
+  if (name == "daily_withholding") {
+    return daily_withholding(request, law);
+  }
+  if (name == "retirement_income_withholding") {
+    return retirement_income_withholding(request, law);
   }
   if (name == "payslip") {
     return payslip(request, law);

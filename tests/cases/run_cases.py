@@ -94,7 +94,7 @@ def command_arguments(request):
         if value is True:
             arguments.append(option)
         elif value is False:
-            continue
+            arguments.append("--no-" + key.replace("_", "-"))
         elif isinstance(value, list):
             arguments += [option, ",".join(str(v) for v in value)]
         else:

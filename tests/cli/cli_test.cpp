@@ -933,7 +933,7 @@ TEST(CliTest, BatchAnswersMalformedLinesInTheMiddleAndGoesOn) {
       {R"({"entry": "year_end_adjustment", "year": 2026, "salary_amount": 1, "has_spouse": false, "spouse_disability": 1})",
        "spouse_disability is given, but has_spouse is false"},
       {R"({"entry": "salary_withholding", "date": "2026-07-10", "column": "甲", "taxable_pay_amount": 1})",
-       "column: expected a code from 0 to 4294967295 or a name: ko, otsu, found \"甲\""},
+       "column: expected a code from 0 to 4294967295 or a name: ko, otsu, hei, found \"甲\""},
       {R"({"entry": "bonus_withholding", "date": "2026-07-10", "bonus_amount": 1, )"
        R"("previous_month_taxable_pay_amount": 0, "bonus_period_over_six_months": 1})",
        "bonus_period_over_six_months: expected true or false, found an integer"},
@@ -1202,7 +1202,7 @@ TEST(CliTest, CodesAreTakenByTheirNamesAndTheLawsNumbers) {
       {with(stamp, {"--document", "receipt"}),
        "expected a code from 0 to 4294967295 or a name (--list-documents)"},
       {with(stamp, {"--document", "23", "--flags", "non-business,"}), "--flags: expected a bit mask"},
-      {with(payroll, {"--column", "hei"}), "or a name: ko, otsu, found \"hei\""},
+      {with(payroll, {"--column", "tei"}), "or a name: ko, otsu, hei, found \"tei\""},
   };
   for (const Wrong& w : wrong) {
     const Ran run = tavro(w.args);

@@ -471,6 +471,27 @@ TEST(TavroHppTest, BonusWithholding) {
                "指定した日付は法令の適用期間外です: date=2019-12-31");
 }
 
+// The declaration is filed unless the caller says otherwise, although the C
+// record's zero means not filed; no bracket is no rate.
+TEST(TavroHppTest, RetirementAllowanceDeclarationFiledByDefault) {
+  tavro::RetirementIncomeInput input{.date = {2026, 2, 10},
+                                     .service_start_date = {1990, 4, 1},
+                                     .retirement_date = {2026, 1, 31},
+                                     .retirement_allowance_amount = 25000000};
+  const auto filed = tavro::retirement_income_withholding(input);
+  ASSERT_TRUE(filed) << filed.error().message;
+  EXPECT_EQ(filed->income_tax_amount, 196542U);
+  EXPECT_EQ(filed->rule, tavro::RetirementIncomeRule::General);
+  EXPECT_EQ(filed->bracket_rate, (tavro::Rate{10, 100}));
+
+  input.declaration_filed = false;
+  const auto not_filed = tavro::retirement_income_withholding(input);
+  ASSERT_TRUE(not_filed);
+  EXPECT_EQ(not_filed->income_tax_amount, 5105000U);
+  EXPECT_EQ(not_filed->rule, tavro::RetirementIncomeRule::NoDeclaration);
+  EXPECT_FALSE(not_filed->bracket_rate);
+}
+
 TEST(TavroHppTest, ACutMessageLosesOnlyItsPartialCharacter) {
   using tavro::detail::without_partial_character;
   const std::string kanji = "日本";  // two three-byte characters

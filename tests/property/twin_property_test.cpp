@@ -322,6 +322,41 @@ const Inputs kInputs[] = {
        input.bonus_period_over_six_months = random.flag();
        return bytes(calls::BonusWithholdingArgs{input});
      }},
+    {"daily_withholding",
+     [](Random& random, Date d) {
+       // Mostly a payment in 2026, the one year the daily table is carried
+       // for, codes the entry takes, a week at most and a few dependents;
+       // now and then a date, a code or a count it refuses.
+       TavroDailyWithholdingInput input;
+       std::memset(&input, 0, sizeof input);
+       input.year = random.chance(70) ? std::uint16_t{2026} : d.year;
+       input.month = d.month;
+       input.day = d.day;
+       input.column = static_cast<std::uint32_t>(random.chance(95) ? 1 + random.below(3) : random.below(5));
+       input.taxable_pay_amount = random.chance(85) ? random.below(900'000) : amount(random);
+       input.days_count = static_cast<std::uint32_t>(random.chance(95) ? 1 + random.below(7) : random.any());
+       input.dependents_count =
+           static_cast<std::uint32_t>(random.chance(90) ? random.below(12) : random.below(70'000));
+       return bytes(calls::DailyWithholdingArgs{input});
+     }},
+    {"retirement_income_withholding",
+     [](Random& random, Date d) {
+       // Service of up to 45 years ending on or before the payment, now and
+       // then ending before it starts; every rule.
+       TavroRetirementIncomeInput input;
+       std::memset(&input, 0, sizeof input);
+       input.year = d.year;
+       input.month = d.month;
+       input.day = d.day;
+       random.date(1970, 2047, input.retirement_year, input.retirement_month, input.retirement_day);
+       const auto from = static_cast<std::uint16_t>(input.retirement_year - random.below(46));
+       random.date(from, from, input.service_start_year, input.service_start_month, input.service_start_day);
+       input.retirement_allowance_amount = random.chance(85) ? random.below(80'000'000) : amount(random);
+       input.is_officer = random.flag();
+       input.disability_retirement = random.flag();
+       input.declaration_filed = random.chance(80) ? 1 : 0;
+       return bytes(calls::RetirementIncomeWithholdingArgs{input});
+     }},
 };
 
 std::vector<unsigned char> draw(const calls::Entry& entry, Random& random, Date d) {

@@ -22,11 +22,12 @@ inline constexpr std::uint64_t kDeductionKindCodes[] = {TAVRO_DEDUCTION_BASIC, T
 inline constexpr std::uint64_t kDisabilityCodes[] = {TAVRO_DISABILITY_NONE, TAVRO_DISABILITY_GENERAL, TAVRO_DISABILITY_SPECIAL, TAVRO_DISABILITY_SPECIAL_COHABITING};
 inline constexpr std::uint64_t kFamilyStatusCodes[] = {TAVRO_FAMILY_STATUS_NONE, TAVRO_FAMILY_STATUS_WIDOW, TAVRO_FAMILY_STATUS_SINGLE_PARENT};
 inline constexpr std::uint64_t kYearEndDeductionCodes[] = {TAVRO_YEAR_END_DEDUCTION_SOCIAL_INSURANCE, TAVRO_YEAR_END_DEDUCTION_SMALL_ENTERPRISE_MUTUAL_AID, TAVRO_YEAR_END_DEDUCTION_LIFE_INSURANCE, TAVRO_YEAR_END_DEDUCTION_EARTHQUAKE_INSURANCE, TAVRO_YEAR_END_DEDUCTION_SPOUSE, TAVRO_YEAR_END_DEDUCTION_SPOUSE_SPECIAL, TAVRO_YEAR_END_DEDUCTION_SPECIFIC_RELATIVE, TAVRO_YEAR_END_DEDUCTION_DEPENDENT, TAVRO_YEAR_END_DEDUCTION_DISABILITY, TAVRO_YEAR_END_DEDUCTION_WIDOW, TAVRO_YEAR_END_DEDUCTION_SINGLE_PARENT, TAVRO_YEAR_END_DEDUCTION_WORKING_STUDENT, TAVRO_YEAR_END_DEDUCTION_BASIC};
-inline constexpr std::uint64_t kPayrollColumnCodes[] = {TAVRO_PAYROLL_COLUMN_KO, TAVRO_PAYROLL_COLUMN_OTSU};
+inline constexpr std::uint64_t kPayrollColumnCodes[] = {TAVRO_PAYROLL_COLUMN_KO, TAVRO_PAYROLL_COLUMN_OTSU, TAVRO_PAYROLL_COLUMN_HEI};
 inline constexpr std::uint64_t kPayrollMethodCodes[] = {TAVRO_PAYROLL_METHOD_TABLE, TAVRO_PAYROLL_METHOD_ELECTRONIC};
 inline constexpr std::uint64_t kHealthInsurerCodes[] = {TAVRO_HEALTH_INSURER_KYOKAI, TAVRO_HEALTH_INSURER_OTHER};
 inline constexpr std::uint64_t kPremiumRoundingCodes[] = {TAVRO_PREMIUM_ROUNDING_PAYROLL, TAVRO_PREMIUM_ROUNDING_CASH, TAVRO_PREMIUM_ROUNDING_FLOOR};
 inline constexpr std::uint64_t kEmploymentIndustryCodes[] = {TAVRO_EMPLOYMENT_INDUSTRY_GENERAL, TAVRO_EMPLOYMENT_INDUSTRY_AGRICULTURE, TAVRO_EMPLOYMENT_INDUSTRY_CONSTRUCTION};
+inline constexpr std::uint64_t kRetirementIncomeRuleCodes[] = {TAVRO_RETIREMENT_INCOME_RULE_GENERAL, TAVRO_RETIREMENT_INCOME_RULE_SPECIFIED_OFFICER, TAVRO_RETIREMENT_INCOME_RULE_SHORT_SERVICE, TAVRO_RETIREMENT_INCOME_RULE_NO_DECLARATION};
 inline constexpr std::uint64_t kSocialInsurancePremiumMonthExamples[] = {1, 3, 4, 12};
 inline constexpr std::uint64_t kSocialInsuranceStandardMonthlyRemunerationExamples[] = {58000, 98000, 300000, 650000, 1390000};
 inline constexpr std::uint64_t kPayslipPremiumMonthExamples[] = {0, 1, 4, 12};
@@ -131,6 +132,16 @@ struct BonusSocialInsuranceArgs {
 struct EmploymentInsuranceArgs {
   static constexpr std::string_view kEntry = "employment_insurance";
   TavroEmploymentInsuranceInput input;
+};
+
+struct DailyWithholdingArgs {
+  static constexpr std::string_view kEntry = "daily_withholding";
+  TavroDailyWithholdingInput input;
+};
+
+struct RetirementIncomeWithholdingArgs {
+  static constexpr std::string_view kEntry = "retirement_income_withholding";
+  TavroRetirementIncomeInput input;
 };
 
 struct PayslipArgs {
@@ -567,6 +578,55 @@ inline constexpr Field kEmploymentInsuranceResults[] = {
     {.name = "employer_amount", .kind = Kind::Yen, .offset = offsetof(TavroEmploymentInsuranceResult, employer_amount), .size = 8},
 };
 
+inline constexpr std::string_view kDailyWithholdingDocuments[] = {"withholding_tax/daily_2026.json"};
+inline constexpr Field kDailyWithholdingInputs[] = {
+    {.name = "date", .kind = Kind::Date, .offset = offsetof(DailyWithholdingArgs, input.year), .size = 4, .month_offset = offsetof(DailyWithholdingArgs, input.month), .day_offset = offsetof(DailyWithholdingArgs, input.day)},
+    {.name = "column", .kind = Kind::Code, .offset = offsetof(DailyWithholdingArgs, input.column), .size = 4, .codes = kPayrollColumnCodes},
+    {.name = "taxable_pay_amount", .kind = Kind::Yen, .offset = offsetof(DailyWithholdingArgs, input.taxable_pay_amount), .size = 8},
+    {.name = "days_count", .kind = Kind::Count, .offset = offsetof(DailyWithholdingArgs, input.days_count), .size = 4},
+    {.name = "dependents_count", .kind = Kind::Count, .offset = offsetof(DailyWithholdingArgs, input.dependents_count), .size = 4},
+};
+inline constexpr Field kDailyWithholdingResults[] = {
+    {.name = "tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroDailyWithholdingResult, tax_amount), .size = 8},
+    {.name = "column", .kind = Kind::Code, .offset = offsetof(TavroDailyWithholdingResult, column), .size = 4, .codes = kPayrollColumnCodes},
+    {.name = "taxable_pay_amount", .kind = Kind::Yen, .offset = offsetof(TavroDailyWithholdingResult, taxable_pay_amount), .size = 8},
+    {.name = "days_count", .kind = Kind::Count, .offset = offsetof(TavroDailyWithholdingResult, days_count), .size = 4},
+    {.name = "dependents_count", .kind = Kind::Count, .offset = offsetof(TavroDailyWithholdingResult, dependents_count), .size = 4},
+    {.name = "daily_pay_amount", .kind = Kind::Yen, .offset = offsetof(TavroDailyWithholdingResult, daily_pay_amount), .size = 8},
+    {.name = "daily_tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroDailyWithholdingResult, daily_tax_amount), .size = 8},
+    {.name = "row_label", .kind = Kind::Label, .offset = offsetof(TavroDailyWithholdingResult, row_label), .size = 64},
+    {.name = "table_tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroDailyWithholdingResult, table_tax_amount), .size = 8},
+    {.name = "table_deduction_amount", .kind = Kind::Yen, .offset = offsetof(TavroDailyWithholdingResult, table_deduction_amount), .size = 8},
+    {.name = "period_label", .kind = Kind::Label, .offset = offsetof(TavroDailyWithholdingResult, period_label), .size = 64},
+};
+
+inline constexpr std::string_view kRetirementIncomeWithholdingDocuments[] = {"income_tax/retirement_income.json"};
+inline constexpr Field kRetirementIncomeWithholdingInputs[] = {
+    {.name = "date", .kind = Kind::Date, .offset = offsetof(RetirementIncomeWithholdingArgs, input.year), .size = 4, .month_offset = offsetof(RetirementIncomeWithholdingArgs, input.month), .day_offset = offsetof(RetirementIncomeWithholdingArgs, input.day)},
+    {.name = "service_start_date", .kind = Kind::Date, .offset = offsetof(RetirementIncomeWithholdingArgs, input.service_start_year), .size = 4, .month_offset = offsetof(RetirementIncomeWithholdingArgs, input.service_start_month), .day_offset = offsetof(RetirementIncomeWithholdingArgs, input.service_start_day)},
+    {.name = "retirement_date", .kind = Kind::Date, .offset = offsetof(RetirementIncomeWithholdingArgs, input.retirement_year), .size = 4, .month_offset = offsetof(RetirementIncomeWithholdingArgs, input.retirement_month), .day_offset = offsetof(RetirementIncomeWithholdingArgs, input.retirement_day)},
+    {.name = "retirement_allowance_amount", .kind = Kind::Yen, .offset = offsetof(RetirementIncomeWithholdingArgs, input.retirement_allowance_amount), .size = 8},
+    {.name = "is_officer", .kind = Kind::Flag, .offset = offsetof(RetirementIncomeWithholdingArgs, input.is_officer), .size = 4, .is_signed = true},
+    {.name = "disability_retirement", .kind = Kind::Flag, .offset = offsetof(RetirementIncomeWithholdingArgs, input.disability_retirement), .size = 4, .is_signed = true},
+    {.name = "declaration_filed", .kind = Kind::Flag, .offset = offsetof(RetirementIncomeWithholdingArgs, input.declaration_filed), .size = 4, .is_signed = true},
+};
+inline constexpr Field kRetirementIncomeWithholdingResults[] = {
+    {.name = "service_years", .kind = Kind::Count, .offset = offsetof(TavroRetirementIncomeResult, service_years), .size = 4},
+    {.name = "retirement_allowance_amount", .kind = Kind::Yen, .offset = offsetof(TavroRetirementIncomeResult, retirement_allowance_amount), .size = 8},
+    {.name = "retirement_income_deduction_amount", .kind = Kind::Yen, .offset = offsetof(TavroRetirementIncomeResult, retirement_income_deduction_amount), .size = 8},
+    {.name = "taxable_retirement_income_amount", .kind = Kind::Yen, .offset = offsetof(TavroRetirementIncomeResult, taxable_retirement_income_amount), .size = 8},
+    {.name = "income_tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroRetirementIncomeResult, income_tax_amount), .size = 8},
+    {.name = "municipal_tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroRetirementIncomeResult, municipal_tax_amount), .size = 8},
+    {.name = "prefectural_tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroRetirementIncomeResult, prefectural_tax_amount), .size = 8},
+    {.name = "net_payment_amount", .kind = Kind::Yen, .offset = offsetof(TavroRetirementIncomeResult, net_payment_amount), .size = 8},
+    {.name = "rule", .kind = Kind::Code, .offset = offsetof(TavroRetirementIncomeResult, rule), .size = 4, .codes = kRetirementIncomeRuleCodes},
+    {.name = "rule_label", .kind = Kind::Label, .offset = offsetof(TavroRetirementIncomeResult, rule_label), .size = 64},
+    {.name = "bracket_tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroRetirementIncomeResult, bracket_tax_amount), .size = 8},
+    {.name = "bracket_label", .kind = Kind::Label, .offset = offsetof(TavroRetirementIncomeResult, bracket_label), .size = 64},
+    {.name = "bracket_rate", .kind = Kind::Rate, .offset = offsetof(TavroRetirementIncomeResult, bracket_rate_numer), .size = 8},
+    {.name = "bracket_deduction_amount", .kind = Kind::Yen, .offset = offsetof(TavroRetirementIncomeResult, bracket_deduction_amount), .size = 8},
+};
+
 inline constexpr std::string_view kPayslipDocuments[] = {"social_insurance/standard_remuneration.json", "social_insurance/kyokai_kenpo.json", "social_insurance/child_support.json", "social_insurance/welfare_pension.json", "social_insurance/employment_insurance.json", "withholding_tax/payroll_withholding.json"};
 inline constexpr Field kPayslipInputs[] = {
     {.name = "date", .kind = Kind::Date, .offset = offsetof(PayslipArgs, input.year), .size = 4, .month_offset = offsetof(PayslipArgs, input.month), .day_offset = offsetof(PayslipArgs, input.day)},
@@ -880,6 +940,26 @@ inline constexpr Entry kEntries[] = {
             return tavro_law_calc_employment_insurance(law, pass_input ? &x.input : nullptr, static_cast<TavroEmploymentInsuranceResult*>(result), buffer, length);
           },
           sizeof(EmploymentInsuranceArgs), sizeof(TavroEmploymentInsuranceResult), true, kEmploymentInsuranceInputs, kEmploymentInsuranceResults, kEmploymentInsuranceDocuments},
+    Entry{"daily_withholding",
+          [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const DailyWithholdingArgs*>(args);
+            return tavro_calc_daily_withholding(pass_input ? &x.input : nullptr, static_cast<TavroDailyWithholdingResult*>(result), buffer, length);
+          },
+          [](const TavroLaw* law, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const DailyWithholdingArgs*>(args);
+            return tavro_law_calc_daily_withholding(law, pass_input ? &x.input : nullptr, static_cast<TavroDailyWithholdingResult*>(result), buffer, length);
+          },
+          sizeof(DailyWithholdingArgs), sizeof(TavroDailyWithholdingResult), true, kDailyWithholdingInputs, kDailyWithholdingResults, kDailyWithholdingDocuments},
+    Entry{"retirement_income_withholding",
+          [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const RetirementIncomeWithholdingArgs*>(args);
+            return tavro_calc_retirement_income_withholding(pass_input ? &x.input : nullptr, static_cast<TavroRetirementIncomeResult*>(result), buffer, length);
+          },
+          [](const TavroLaw* law, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const RetirementIncomeWithholdingArgs*>(args);
+            return tavro_law_calc_retirement_income_withholding(law, pass_input ? &x.input : nullptr, static_cast<TavroRetirementIncomeResult*>(result), buffer, length);
+          },
+          sizeof(RetirementIncomeWithholdingArgs), sizeof(TavroRetirementIncomeResult), true, kRetirementIncomeWithholdingInputs, kRetirementIncomeWithholdingResults, kRetirementIncomeWithholdingDocuments},
     Entry{"payslip",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const PayslipArgs*>(args);

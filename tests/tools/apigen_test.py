@@ -55,7 +55,7 @@ class FaultyDeclarations(unittest.TestCase):
          "not in src/registry/data/documents.cmake"),
         ("shared.toml", '"bonus_withholding",\n', '\n', "order"),
         ("entries/bonus_withholding.toml", 'default = "TAVRO_PAYROLL_COLUMN_KO"',
-         'default = "TAVRO_PAYROLL_COLUMN_HEI"', "default TAVRO_PAYROLL_COLUMN_HEI is no code"),
+         'default = "TAVRO_PAYROLL_COLUMN_TEI"', "default TAVRO_PAYROLL_COLUMN_TEI is no code"),
         ("entries/income_tax.toml", 'style = "arguments"', 'style = "record"', "first parameter"),
         ("entries/stamp_tax.toml", 'value = 1024, text = "0x400"', 'value = 1024, text = "0x800"',
          "text 0x800 is not 1024"),

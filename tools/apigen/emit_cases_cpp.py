@@ -77,6 +77,8 @@ class Driver:
         key = f'"{f.name}"'
         extra = f", {otherwise}" if otherwise else ""
         if f.kind == "flag":
+            if f.default:  # a flag that is set unless the request says no
+                return f"(!request.given({key}) || request.flag({key}))"
             return f"request.flag({key})"
         if f.kind == "date":
             return f"request.date({key})"

@@ -197,7 +197,7 @@ class Emitter:
         if facts.get("optional") or f.kind in ("rate", "label", "table", "yen_list", "date", "record", "nested"):
             return ""
         if f.kind == "flag":
-            return " = false"
+            return " = true" if f.default else " = false"
         if f.kind in ("code", "mask") and self.enum_of(f.codes):
             default = f.default if isinstance(f.default, str) else None
             return f" = {self.enum_default(f.codes, default)}"

@@ -37,10 +37,11 @@ from ._runtime import (
 
 
 class PayrollColumn(enum.IntEnum):
-    """The column of the monthly table a salary or bonus is taxed by."""
+    """The column of the tables a salary or bonus is taxed by (丙 in the daily table only)."""
 
     KO = 1  # 甲欄: the employee filed the 扶養控除等申告書 with this payer
     OTSU = 2  # 乙欄: anyone else
+    HEI = 3  # 丙欄: day labourers and short hires, the daily table only
 
 
 class PayrollMethod(enum.IntEnum):
@@ -83,6 +84,15 @@ class EmploymentIndustry(enum.IntEnum):
     GENERAL = 1  # 一般の事業
     AGRICULTURE = 2  # 農林水産・清酒製造の事業
     CONSTRUCTION = 3  # 建設の事業
+
+
+class RetirementIncomeRule(enum.IntEnum):
+    """The rule a retirement allowance's taxable income or tax was found by."""
+
+    GENERAL = 1  # 一般退職手当等: half of the excess
+    SPECIFIED_OFFICER = 2  # 特定役員退職手当等: the whole excess
+    SHORT_SERVICE = 3  # 短期退職手当等: half only up to 3,000,000
+    NO_DECLARATION = 4  # no 申告書: 20.42 % of the allowance
 
 
 class StampTaxDocument(enum.IntEnum):
@@ -462,6 +472,43 @@ class EmploymentInsurance:
     employer_rate: Rate
     employee_amount: int  # the employee's share, rounded as asked
     employer_amount: int  # the employer's share, fraction dropped
+
+
+@dataclasses.dataclass(frozen=True)
+class DailyWithholding:
+    tax_amount: int  # the tax to withhold: the day's tax times the days
+    column: PayrollColumn
+    taxable_pay_amount: int  # the pay passed in
+    days_count: int  # the days passed in
+    dependents_count: int  # the dependents passed in
+    daily_pay_amount: int  # the pay divided by the days, fraction dropped
+    daily_tax_amount: int  # the table's tax on it
+    # The daily table: the row as printed, its tax in the column and the
+    # 50 yen a person beyond seven taken off it.
+    row_label: str
+    table_tax_amount: int
+    table_deduction_amount: int
+    period_label: str  # the table used: "令和8年分"
+
+
+@dataclasses.dataclass(frozen=True)
+class RetirementIncome:
+    service_years: int  # 勤続年数, a part year counted whole
+    retirement_allowance_amount: int  # the allowance passed in
+    retirement_income_deduction_amount: int
+    taxable_retirement_income_amount: int  # rounded down to 1,000 yen
+    income_tax_amount: int  # withheld, surtaxes included
+    municipal_tax_amount: int
+    prefectural_tax_amount: int
+    net_payment_amount: int  # the allowance less the three taxes
+    rule: RetirementIncomeRule
+    rule_label: str  # "一般退職手当等" and the like
+    # The bracket of the progressive table the income tax came from ("" and
+    # None without the declaration or with no taxable income).
+    bracket_tax_amount: int
+    bracket_label: str  # "195万円超330万円以下"
+    bracket_rate: Optional[Rate]
+    bracket_deduction_amount: int
 
 
 @dataclasses.dataclass(frozen=True)
@@ -1399,6 +1446,84 @@ class _Calculations:
             record.employer_amount,
         )
 
+    def daily_withholding(
+        self,
+        *,
+        taxable_pay_amount: int,
+        days_count: int,
+        dependents_count: int = 0,
+        column: PayrollColumn = PayrollColumn.KO,
+        date: datetime.date,
+    ) -> DailyWithholding:
+        """Income tax withheld from pay by the day or the week, paid on `date`, by
+        the daily table (日額表): `taxable_pay_amount` is the pay after social
+        insurance for `days_count` days (1 for a day's pay, 7 for a week's).
+        `column` is 甲, 乙 or 丙 (day labourers and short hires)."""
+        c_input = _native.TavroDailyWithholdingInput()
+        c_input.year, c_input.month, c_input.day = _date(date)
+        c_input.column = _integer("column", column, _U32_MAX)
+        c_input.taxable_pay_amount = _amount("taxable_pay_amount", taxable_pay_amount)
+        c_input.days_count = _integer("days_count", days_count, _U32_MAX)
+        c_input.dependents_count = _integer("dependents_count", dependents_count, _U32_MAX)
+        record = _native.TavroDailyWithholdingResult()
+        self._call("tavro_calc_daily_withholding", record, ctypes.byref(c_input))
+        return DailyWithholding(
+            record.tax_amount,
+            PayrollColumn(record.column),
+            record.taxable_pay_amount,
+            record.days_count,
+            record.dependents_count,
+            record.daily_pay_amount,
+            record.daily_tax_amount,
+            _label(record.row_label),
+            record.table_tax_amount,
+            record.table_deduction_amount,
+            _label(record.period_label),
+        )
+
+    def retirement_income_withholding(
+        self,
+        *,
+        date: datetime.date,
+        service_start_date: datetime.date,
+        retirement_date: datetime.date,
+        retirement_allowance_amount: int,
+        is_officer: bool = False,
+        disability_retirement: bool = False,
+        declaration_filed: bool = True,
+    ) -> RetirementIncome:
+        """The income tax withheld from a retirement allowance paid on `date`, and
+        the resident tax collected with it, for service from
+        `service_start_date` to `retirement_date`."""
+        c_input = _native.TavroRetirementIncomeInput()
+        c_input.year, c_input.month, c_input.day = _date(date)
+        c_input.service_start_year, c_input.service_start_month, c_input.service_start_day = _date(service_start_date, "service_start_date")
+        c_input.retirement_year, c_input.retirement_month, c_input.retirement_day = _date(retirement_date, "retirement_date")
+        c_input.retirement_allowance_amount = _amount(
+            "retirement_allowance_amount", retirement_allowance_amount
+        )
+        c_input.is_officer = _flag("is_officer", is_officer)
+        c_input.disability_retirement = _flag("disability_retirement", disability_retirement)
+        c_input.declaration_filed = _flag("declaration_filed", declaration_filed)
+        record = _native.TavroRetirementIncomeResult()
+        self._call("tavro_calc_retirement_income_withholding", record, ctypes.byref(c_input))
+        return RetirementIncome(
+            record.service_years,
+            record.retirement_allowance_amount,
+            record.retirement_income_deduction_amount,
+            record.taxable_retirement_income_amount,
+            record.income_tax_amount,
+            record.municipal_tax_amount,
+            record.prefectural_tax_amount,
+            record.net_payment_amount,
+            RetirementIncomeRule(record.rule),
+            _label(record.rule_label),
+            record.bracket_tax_amount,
+            _label(record.bracket_label),
+            _optional_rate(record.bracket_rate_numer, record.bracket_rate_denom),
+            record.bracket_deduction_amount,
+        )
+
     def payslip(
         self,
         *,
@@ -1586,6 +1711,8 @@ standard_monthly_remuneration = _SHARED.standard_monthly_remuneration
 social_insurance = _SHARED.social_insurance
 bonus_social_insurance = _SHARED.bonus_social_insurance
 employment_insurance = _SHARED.employment_insurance
+daily_withholding = _SHARED.daily_withholding
+retirement_income_withholding = _SHARED.retirement_income_withholding
 payslip = _SHARED.payslip
 bonus_payslip = _SHARED.bonus_payslip
 
@@ -1597,6 +1724,7 @@ CODES = (
     "HealthInsurer",
     "PremiumRounding",
     "EmploymentIndustry",
+    "RetirementIncomeRule",
     "StampTaxDocument",
     "StampTaxFlag",
     "WithholdingCategory",
@@ -1625,6 +1753,8 @@ RECORDS = (
     "SocialInsurance",
     "BonusSocialInsurance",
     "EmploymentInsurance",
+    "DailyWithholding",
+    "RetirementIncome",
     "Payslip",
     "BonusPayslip",
     "Spouse",
@@ -1647,6 +1777,8 @@ CALCULATIONS = (
     "social_insurance",
     "bonus_social_insurance",
     "employment_insurance",
+    "daily_withholding",
+    "retirement_income_withholding",
     "payslip",
     "bonus_payslip",
 )

@@ -486,6 +486,72 @@ class TavroEmploymentInsuranceResult(ctypes.Structure):
     ]
 
 
+class TavroDailyWithholdingInput(ctypes.Structure):
+    _fields_ = [
+        ("year", _u16),
+        ("month", _u8),
+        ("day", _u8),
+        ("column", _u32),
+        ("taxable_pay_amount", _u64),
+        ("days_count", _u32),
+        ("dependents_count", _u32),
+    ]
+
+
+class TavroDailyWithholdingResult(ctypes.Structure):
+    _fields_ = [
+        ("tax_amount", _u64),
+        ("column", _u32),
+        ("taxable_pay_amount", _u64),
+        ("days_count", _u32),
+        ("dependents_count", _u32),
+        ("daily_pay_amount", _u64),
+        ("daily_tax_amount", _u64),
+        ("row_label", _label),
+        ("table_tax_amount", _u64),
+        ("table_deduction_amount", _u64),
+        ("period_label", _label),
+    ]
+
+
+class TavroRetirementIncomeInput(ctypes.Structure):
+    _fields_ = [
+        ("year", _u16),
+        ("month", _u8),
+        ("day", _u8),
+        ("service_start_year", _u16),
+        ("service_start_month", _u8),
+        ("service_start_day", _u8),
+        ("retirement_year", _u16),
+        ("retirement_month", _u8),
+        ("retirement_day", _u8),
+        ("retirement_allowance_amount", _u64),
+        ("is_officer", _i32),
+        ("disability_retirement", _i32),
+        ("declaration_filed", _i32),
+    ]
+
+
+class TavroRetirementIncomeResult(ctypes.Structure):
+    _fields_ = [
+        ("service_years", _u32),
+        ("retirement_allowance_amount", _u64),
+        ("retirement_income_deduction_amount", _u64),
+        ("taxable_retirement_income_amount", _u64),
+        ("income_tax_amount", _u64),
+        ("municipal_tax_amount", _u64),
+        ("prefectural_tax_amount", _u64),
+        ("net_payment_amount", _u64),
+        ("rule", _u32),
+        ("rule_label", _label),
+        ("bracket_tax_amount", _u64),
+        ("bracket_label", _label),
+        ("bracket_rate_numer", _u64),
+        ("bracket_rate_denom", _u64),
+        ("bracket_deduction_amount", _u64),
+    ]
+
+
 class TavroPayslipInput(ctypes.Structure):
     _fields_ = [
         ("year", _u16),
@@ -634,6 +700,10 @@ RECORDS = {
         TavroBonusSocialInsuranceResult,
         TavroEmploymentInsuranceInput,
         TavroEmploymentInsuranceResult,
+        TavroDailyWithholdingInput,
+        TavroDailyWithholdingResult,
+        TavroRetirementIncomeInput,
+        TavroRetirementIncomeResult,
         TavroPayslipInput,
         TavroPayslipResult,
         TavroBonusPayslipInput,
@@ -699,6 +769,16 @@ PROTOTYPES = {
     "tavro_calc_employment_insurance": (
         _P(TavroEmploymentInsuranceInput),
         _P(TavroEmploymentInsuranceResult),
+    )
+    + _BUFFER,
+    "tavro_calc_daily_withholding": (
+        _P(TavroDailyWithholdingInput),
+        _P(TavroDailyWithholdingResult),
+    )
+    + _BUFFER,
+    "tavro_calc_retirement_income_withholding": (
+        _P(TavroRetirementIncomeInput),
+        _P(TavroRetirementIncomeResult),
     )
     + _BUFFER,
     "tavro_calc_payslip": (_P(TavroPayslipInput), _P(TavroPayslipResult)) + _BUFFER,

@@ -19,6 +19,8 @@ set(TAVRO_DOCUMENTS
   social_insurance/standard_remuneration.json:standard_remuneration_json
   social_insurance/welfare_pension.json:welfare_pension_json
   social_insurance/employment_insurance.json:employment_insurance_json
+  withholding_tax/daily_2026.json:daily_withholding_json
+  income_tax/retirement_income.json:retirement_income_json
 )
 # The payroll tables, one document a period, read only through the payroll
 # index (payroll_withholding.json) that names them: embedded with accessors

@@ -52,3 +52,23 @@ load_payroll_withholding_params_from_index_text(std::string_view index_json, cor
 }
 
 }  // namespace tavro::registry
+
+namespace tavro::registry {
+
+// The daily table (日額表) of each period, as a book of its own document (or
+// the request's text): never read by the salary and bonus calls. A date no
+// period covers is a DateOutOfRange.
+[[nodiscard]] core::Result<LawBook<core::DailyWithholdingParams>> load_daily_withholding_book(
+    const BookRequest& request = {});
+
+[[nodiscard]] inline core::Result<core::DailyWithholdingParams> load_daily_withholding_params(
+    core::LegalDate date) {
+  return params_of_day(load_daily_withholding_book({.date = date}), date);
+}
+
+[[nodiscard]] inline core::Result<core::DailyWithholdingParams> load_daily_withholding_params_from_text(
+    std::string_view json, core::LegalDate date) {
+  return params_of_day(load_daily_withholding_book({.date = date, .text = json}), date);
+}
+
+}  // namespace tavro::registry
