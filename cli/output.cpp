@@ -271,6 +271,12 @@ void append_json_members(std::string& out, const Record& record) {
     const auto& table = std::get<Table>(element);
     separate();
     append_json_string(out, table.key);
+    if (table.single && table.rows.size() == 1) {
+      out += ": {";
+      append_json_members(out, table.rows.front());
+      out += '}';
+      continue;
+    }
     out += ": [";
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
       out += r == 0 ? "{" : ", {";

@@ -6,8 +6,8 @@
 // besides them null pointers and buffer lengths. The record and the buffer
 // lie between guard bytes, and both start filled with a marker, so every
 // write shows. Whatever comes in:
-//   - the status is -1, 0 or 1, and -1 exactly when a pointer is null or the
-//     length is not positive;
+//   - the status is -1, 0 or 1, and -1 exactly when a pointer is null (an
+//     array's only with a count above 0) or the length is not positive;
 //   - on -1 nothing changed; on 1 the record is byte for byte untouched and
 //     the text is one line, NUL-terminated within the length, nothing written
 //     after its NUL; on 0 the buffer is untouched and the record is sound (its
@@ -232,7 +232,8 @@ void run(const Frame& f, const calls::Entry& e, const std::vector<unsigned char>
   }
 
   require(record.guards_intact() && buffer.guards_intact(), "a guard byte changed");
-  const bool unusable = f.null_result || f.null_buffer || (e.takes_input && f.null_input) || f.length <= 0;
+  const bool unusable = f.null_result || f.null_buffer || (e.takes_input && f.null_input) || f.length <= 0 ||
+                        calls::null_array(e, args.data());
   require(status == -1 || status == 0 || status == 1, "the status is not -1, 0 or 1");
   require((status == -1) == unusable, "-1 answers exactly the unusable arguments");
   if (status == -1) {

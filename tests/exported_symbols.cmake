@@ -17,6 +17,7 @@ set(expected
   tavro_calc_social_insurance
   tavro_calc_bonus_social_insurance
   tavro_calc_employment_insurance
+  tavro_calc_invoice_consumption_tax
   tavro_law_open
   tavro_law_close
   tavro_law_calc_consumption_tax
@@ -34,4 +35,5 @@ set(expected
   tavro_law_calc_social_insurance
   tavro_law_calc_bonus_social_insurance
   tavro_law_calc_employment_insurance
+  tavro_law_calc_invoice_consumption_tax
 )

@@ -21,6 +21,7 @@ extern const Entry kStandardMonthlyRemunerationEntry;
 extern const Entry kSocialInsuranceEntry;
 extern const Entry kBonusSocialInsuranceEntry;
 extern const Entry kEmploymentInsuranceEntry;
+extern const Entry kInvoiceConsumptionTaxEntry;
 
 namespace {
 
@@ -40,6 +41,7 @@ constexpr const Entry* kEntries[] = {
     &kSocialInsuranceEntry,
     &kBonusSocialInsuranceEntry,
     &kEmploymentInsuranceEntry,
+    &kInvoiceConsumptionTaxEntry,
 };
 
 }  // namespace

@@ -17,4 +17,5 @@ set(TAVRO_CLI_ENTRY_SOURCES
   entries/social_insurance.cpp
   entries/bonus_social_insurance.cpp
   entries/employment_insurance.cpp
+  entries/invoice_consumption_tax.cpp
 )

@@ -16,4 +16,5 @@ set(TAVRO_C_FFI_ENTRY_SOURCES
   c_ffi/social_insurance.cpp
   c_ffi/bonus_social_insurance.cpp
   c_ffi/employment_insurance.cpp
+  c_ffi/invoice_consumption_tax.cpp
 )

@@ -27,6 +27,8 @@ inline constexpr std::uint64_t kPayrollMethodCodes[] = {TAVRO_PAYROLL_METHOD_TAB
 inline constexpr std::uint64_t kHealthInsurerCodes[] = {TAVRO_HEALTH_INSURER_KYOKAI, TAVRO_HEALTH_INSURER_OTHER};
 inline constexpr std::uint64_t kPremiumRoundingCodes[] = {TAVRO_PREMIUM_ROUNDING_PAYROLL, TAVRO_PREMIUM_ROUNDING_CASH, TAVRO_PREMIUM_ROUNDING_FLOOR};
 inline constexpr std::uint64_t kEmploymentIndustryCodes[] = {TAVRO_EMPLOYMENT_INDUSTRY_GENERAL, TAVRO_EMPLOYMENT_INDUSTRY_AGRICULTURE, TAVRO_EMPLOYMENT_INDUSTRY_CONSTRUCTION};
+inline constexpr std::uint64_t kInvoiceRoundingCodes[] = {TAVRO_ROUNDING_FLOOR, TAVRO_ROUNDING_CEIL, TAVRO_ROUNDING_HALF_UP};
+inline constexpr std::uint64_t kTaxRateKindCodes[] = {TAVRO_TAX_RATE_STANDARD, TAVRO_TAX_RATE_REDUCED, TAVRO_TAX_RATE_EXEMPT};
 inline constexpr std::uint64_t kStandardMonthlyRemunerationExamples[] = {58000, 98000, 300000, 650000, 1390000};
 
 struct ConsumptionTaxArgs {
@@ -130,6 +132,13 @@ struct EmploymentInsuranceArgs {
   TavroEmploymentInsuranceInput input;
 };
 
+struct InvoiceConsumptionTaxArgs {
+  static constexpr std::string_view kEntry = "invoice_consumption_tax";
+  TavroInvoiceInput input;
+  std::uint32_t line_count;
+  TavroInvoiceLine lines[1000];
+};
+
 inline constexpr Field kWithholdingTaxStepFields[] = {
     {.name = "label", .kind = Kind::Label, .offset = offsetof(TavroWithholdingTaxStep, label), .size = 64},
     {.name = "taxable_amount", .kind = Kind::Yen, .offset = offsetof(TavroWithholdingTaxStep, taxable_amount), .size = 8},
@@ -162,6 +171,11 @@ inline constexpr Field kYearEndAdjustmentLineFields[] = {
     {.name = "kind", .kind = Kind::Code, .offset = offsetof(TavroYearEndAdjustmentLine, kind), .size = 4, .codes = kYearEndDeductionCodes},
     {.name = "label", .kind = Kind::Label, .offset = offsetof(TavroYearEndAdjustmentLine, label), .size = 64},
     {.name = "amount", .kind = Kind::Yen, .offset = offsetof(TavroYearEndAdjustmentLine, amount), .size = 8},
+};
+
+inline constexpr Field kInvoiceLineFields[] = {
+    {.name = "amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceLine, amount), .size = 8},
+    {.name = "rate_kind", .kind = Kind::Code, .offset = offsetof(TavroInvoiceLine, rate_kind), .size = 4, .codes = kTaxRateKindCodes},
 };
 
 inline constexpr std::string_view kConsumptionTaxDocuments[] = {"consumption_tax/consumption_tax.json"};
@@ -554,6 +568,34 @@ inline constexpr Field kEmploymentInsuranceResults[] = {
     {.name = "employer_amount", .kind = Kind::Yen, .offset = offsetof(TavroEmploymentInsuranceResult, employer_amount), .size = 8},
 };
 
+inline constexpr std::string_view kInvoiceConsumptionTaxDocuments[] = {"consumption_tax/consumption_tax.json"};
+inline constexpr Field kInvoiceConsumptionTaxInputs[] = {
+    {.name = "date", .kind = Kind::Date, .offset = offsetof(InvoiceConsumptionTaxArgs, input.year), .size = 4, .month_offset = offsetof(InvoiceConsumptionTaxArgs, input.month), .day_offset = offsetof(InvoiceConsumptionTaxArgs, input.day)},
+    {.name = "prices_include_tax", .kind = Kind::Flag, .offset = offsetof(InvoiceConsumptionTaxArgs, input.prices_include_tax), .size = 4, .is_signed = true},
+    {.name = "rounding", .kind = Kind::Code, .offset = offsetof(InvoiceConsumptionTaxArgs, input.rounding), .size = 4, .codes = kInvoiceRoundingCodes},
+    {.name = "lines", .kind = Kind::List, .offset = offsetof(InvoiceConsumptionTaxArgs, lines), .size = sizeof(TavroInvoiceLine), .capacity = 1000, .count_offset = offsetof(InvoiceConsumptionTaxArgs, line_count), .elements = kInvoiceLineFields},
+};
+inline constexpr Field kInvoiceConsumptionTaxResults[] = {
+    {.name = "standard.net_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, standard.net_amount), .size = 8},
+    {.name = "standard.tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, standard.tax_amount), .size = 8},
+    {.name = "standard.gross_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, standard.gross_amount), .size = 8},
+    {.name = "standard.rate", .kind = Kind::Rate, .offset = offsetof(TavroInvoiceResult, standard.rate_numer), .size = 8},
+    {.name = "standard.line_count", .kind = Kind::Count, .offset = offsetof(TavroInvoiceResult, standard.line_count), .size = 4},
+    {.name = "reduced.net_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, reduced.net_amount), .size = 8},
+    {.name = "reduced.tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, reduced.tax_amount), .size = 8},
+    {.name = "reduced.gross_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, reduced.gross_amount), .size = 8},
+    {.name = "reduced.rate", .kind = Kind::Rate, .offset = offsetof(TavroInvoiceResult, reduced.rate_numer), .size = 8},
+    {.name = "reduced.line_count", .kind = Kind::Count, .offset = offsetof(TavroInvoiceResult, reduced.line_count), .size = 4},
+    {.name = "exempt.net_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, exempt.net_amount), .size = 8},
+    {.name = "exempt.tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, exempt.tax_amount), .size = 8},
+    {.name = "exempt.gross_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, exempt.gross_amount), .size = 8},
+    {.name = "exempt.rate", .kind = Kind::Rate, .offset = offsetof(TavroInvoiceResult, exempt.rate_numer), .size = 8},
+    {.name = "exempt.line_count", .kind = Kind::Count, .offset = offsetof(TavroInvoiceResult, exempt.line_count), .size = 4},
+    {.name = "net_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, net_amount), .size = 8},
+    {.name = "tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, tax_amount), .size = 8},
+    {.name = "gross_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, gross_amount), .size = 8},
+};
+
 inline constexpr Entry kEntries[] = {
     Entry{"consumption_tax",
           [](const TavroLaw*, const void* args, bool /*pass_input*/, void* result, char* buffer, std::int32_t length) {
@@ -564,7 +606,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const ConsumptionTaxArgs*>(args);
             return tavro_law_calc_consumption_tax(law, x.amount, x.year, x.month, x.day, x.apply_reduced_rate, static_cast<TavroConsumptionTaxResult*>(result), buffer, length);
           },
-          sizeof(ConsumptionTaxArgs), sizeof(TavroConsumptionTaxResult), false, kConsumptionTaxInputs, kConsumptionTaxResults, kConsumptionTaxDocuments},
+          sizeof(ConsumptionTaxArgs), sizeof(TavroConsumptionTaxResult), false, kConsumptionTaxInputs, kConsumptionTaxResults, kConsumptionTaxDocuments, nullptr},
     Entry{"withholding_tax",
           [](const TavroLaw*, const void* args, bool /*pass_input*/, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const WithholdingTaxArgs*>(args);
@@ -574,7 +616,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const WithholdingTaxArgs*>(args);
             return tavro_law_calc_withholding_tax(law, x.payment_amount, x.separated_consumption_tax_amount, x.year, x.month, x.day, x.category, x.is_submission_prize, static_cast<TavroWithholdingTaxResult*>(result), buffer, length);
           },
-          sizeof(WithholdingTaxArgs), sizeof(TavroWithholdingTaxResult), false, kWithholdingTaxInputs, kWithholdingTaxResults, kWithholdingTaxDocuments},
+          sizeof(WithholdingTaxArgs), sizeof(TavroWithholdingTaxResult), false, kWithholdingTaxInputs, kWithholdingTaxResults, kWithholdingTaxDocuments, nullptr},
     Entry{"income_tax",
           [](const TavroLaw*, const void* args, bool /*pass_input*/, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const IncomeTaxArgs*>(args);
@@ -584,7 +626,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const IncomeTaxArgs*>(args);
             return tavro_law_calc_income_tax(law, x.taxable_income, x.year, x.month, x.day, x.apply_reconstruction_tax, static_cast<TavroIncomeTaxResult*>(result), buffer, length);
           },
-          sizeof(IncomeTaxArgs), sizeof(TavroIncomeTaxResult), false, kIncomeTaxInputs, kIncomeTaxResults, kIncomeTaxDocuments},
+          sizeof(IncomeTaxArgs), sizeof(TavroIncomeTaxResult), false, kIncomeTaxInputs, kIncomeTaxResults, kIncomeTaxDocuments, nullptr},
     Entry{"brokerage_fee",
           [](const TavroLaw*, const void* args, bool /*pass_input*/, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const BrokerageFeeArgs*>(args);
@@ -594,7 +636,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const BrokerageFeeArgs*>(args);
             return tavro_law_calc_brokerage_fee(law, x.price, x.year, x.month, x.day, x.is_low_cost_vacant_house, x.is_seller, static_cast<TavroBrokerageFeeResult*>(result), buffer, length);
           },
-          sizeof(BrokerageFeeArgs), sizeof(TavroBrokerageFeeResult), false, kBrokerageFeeInputs, kBrokerageFeeResults, kBrokerageFeeDocuments},
+          sizeof(BrokerageFeeArgs), sizeof(TavroBrokerageFeeResult), false, kBrokerageFeeInputs, kBrokerageFeeResults, kBrokerageFeeDocuments, nullptr},
     Entry{"stamp_tax",
           [](const TavroLaw*, const void* args, bool /*pass_input*/, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const StampTaxArgs*>(args);
@@ -604,7 +646,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const StampTaxArgs*>(args);
             return tavro_law_calc_stamp_tax(law, x.document_code, x.stated_amount, x.has_stated_amount, x.year, x.month, x.day, x.flags, static_cast<TavroStampTaxResult*>(result), buffer, length);
           },
-          sizeof(StampTaxArgs), sizeof(TavroStampTaxResult), false, kStampTaxInputs, kStampTaxResults, kStampTaxDocuments},
+          sizeof(StampTaxArgs), sizeof(TavroStampTaxResult), false, kStampTaxInputs, kStampTaxResults, kStampTaxDocuments, nullptr},
     Entry{"income_deductions",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const IncomeDeductionsArgs*>(args);
@@ -614,7 +656,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const IncomeDeductionsArgs*>(args);
             return tavro_law_calc_income_deductions(law, pass_input ? &x.input : nullptr, static_cast<TavroIncomeDeductionResult*>(result), buffer, length);
           },
-          sizeof(IncomeDeductionsArgs), sizeof(TavroIncomeDeductionResult), true, kIncomeDeductionsInputs, kIncomeDeductionsResults, kIncomeDeductionsDocuments},
+          sizeof(IncomeDeductionsArgs), sizeof(TavroIncomeDeductionResult), true, kIncomeDeductionsInputs, kIncomeDeductionsResults, kIncomeDeductionsDocuments, nullptr},
     Entry{"income_tax_assessment",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const IncomeTaxAssessmentArgs*>(args);
@@ -624,7 +666,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const IncomeTaxAssessmentArgs*>(args);
             return tavro_law_calc_income_tax_assessment(law, pass_input ? &x.input : nullptr, x.apply_reconstruction_tax, static_cast<TavroIncomeTaxAssessmentResult*>(result), buffer, length);
           },
-          sizeof(IncomeTaxAssessmentArgs), sizeof(TavroIncomeTaxAssessmentResult), true, kIncomeTaxAssessmentInputs, kIncomeTaxAssessmentResults, kIncomeTaxAssessmentDocuments},
+          sizeof(IncomeTaxAssessmentArgs), sizeof(TavroIncomeTaxAssessmentResult), true, kIncomeTaxAssessmentInputs, kIncomeTaxAssessmentResults, kIncomeTaxAssessmentDocuments, nullptr},
     Entry{"year_end_adjustment",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const YearEndAdjustmentArgs*>(args);
@@ -634,7 +676,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const YearEndAdjustmentArgs*>(args);
             return tavro_law_calc_year_end_adjustment(law, pass_input ? &x.input : nullptr, static_cast<TavroYearEndAdjustmentResult*>(result), buffer, length);
           },
-          sizeof(YearEndAdjustmentArgs), sizeof(TavroYearEndAdjustmentResult), true, kYearEndAdjustmentInputs, kYearEndAdjustmentResults, kYearEndAdjustmentDocuments},
+          sizeof(YearEndAdjustmentArgs), sizeof(TavroYearEndAdjustmentResult), true, kYearEndAdjustmentInputs, kYearEndAdjustmentResults, kYearEndAdjustmentDocuments, nullptr},
     Entry{"salary_withholding",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const SalaryWithholdingArgs*>(args);
@@ -644,7 +686,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const SalaryWithholdingArgs*>(args);
             return tavro_law_calc_salary_withholding(law, pass_input ? &x.input : nullptr, static_cast<TavroSalaryWithholdingResult*>(result), buffer, length);
           },
-          sizeof(SalaryWithholdingArgs), sizeof(TavroSalaryWithholdingResult), true, kSalaryWithholdingInputs, kSalaryWithholdingResults, kSalaryWithholdingDocuments},
+          sizeof(SalaryWithholdingArgs), sizeof(TavroSalaryWithholdingResult), true, kSalaryWithholdingInputs, kSalaryWithholdingResults, kSalaryWithholdingDocuments, nullptr},
     Entry{"bonus_withholding",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const BonusWithholdingArgs*>(args);
@@ -654,7 +696,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const BonusWithholdingArgs*>(args);
             return tavro_law_calc_bonus_withholding(law, pass_input ? &x.input : nullptr, static_cast<TavroBonusWithholdingResult*>(result), buffer, length);
           },
-          sizeof(BonusWithholdingArgs), sizeof(TavroBonusWithholdingResult), true, kBonusWithholdingInputs, kBonusWithholdingResults, kBonusWithholdingDocuments},
+          sizeof(BonusWithholdingArgs), sizeof(TavroBonusWithholdingResult), true, kBonusWithholdingInputs, kBonusWithholdingResults, kBonusWithholdingDocuments, nullptr},
     Entry{"special_income_taxes",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const SpecialIncomeTaxesArgs*>(args);
@@ -664,7 +706,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const SpecialIncomeTaxesArgs*>(args);
             return tavro_law_calc_special_income_taxes(law, pass_input ? &x.input : nullptr, static_cast<TavroSpecialIncomeTaxResult*>(result), buffer, length);
           },
-          sizeof(SpecialIncomeTaxesArgs), sizeof(TavroSpecialIncomeTaxResult), true, kSpecialIncomeTaxesInputs, kSpecialIncomeTaxesResults, kSpecialIncomeTaxesDocuments},
+          sizeof(SpecialIncomeTaxesArgs), sizeof(TavroSpecialIncomeTaxResult), true, kSpecialIncomeTaxesInputs, kSpecialIncomeTaxesResults, kSpecialIncomeTaxesDocuments, nullptr},
     Entry{"standard_monthly_remuneration",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const StandardMonthlyRemunerationArgs*>(args);
@@ -674,7 +716,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const StandardMonthlyRemunerationArgs*>(args);
             return tavro_law_calc_standard_monthly_remuneration(law, pass_input ? &x.input : nullptr, static_cast<TavroStandardRemunerationResult*>(result), buffer, length);
           },
-          sizeof(StandardMonthlyRemunerationArgs), sizeof(TavroStandardRemunerationResult), true, kStandardMonthlyRemunerationInputs, kStandardMonthlyRemunerationResults, kStandardMonthlyRemunerationDocuments},
+          sizeof(StandardMonthlyRemunerationArgs), sizeof(TavroStandardRemunerationResult), true, kStandardMonthlyRemunerationInputs, kStandardMonthlyRemunerationResults, kStandardMonthlyRemunerationDocuments, nullptr},
     Entry{"social_insurance",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const SocialInsuranceArgs*>(args);
@@ -684,7 +726,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const SocialInsuranceArgs*>(args);
             return tavro_law_calc_social_insurance(law, pass_input ? &x.input : nullptr, static_cast<TavroSocialInsuranceResult*>(result), buffer, length);
           },
-          sizeof(SocialInsuranceArgs), sizeof(TavroSocialInsuranceResult), true, kSocialInsuranceInputs, kSocialInsuranceResults, kSocialInsuranceDocuments},
+          sizeof(SocialInsuranceArgs), sizeof(TavroSocialInsuranceResult), true, kSocialInsuranceInputs, kSocialInsuranceResults, kSocialInsuranceDocuments, nullptr},
     Entry{"bonus_social_insurance",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const BonusSocialInsuranceArgs*>(args);
@@ -694,7 +736,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const BonusSocialInsuranceArgs*>(args);
             return tavro_law_calc_bonus_social_insurance(law, pass_input ? &x.input : nullptr, static_cast<TavroBonusSocialInsuranceResult*>(result), buffer, length);
           },
-          sizeof(BonusSocialInsuranceArgs), sizeof(TavroBonusSocialInsuranceResult), true, kBonusSocialInsuranceInputs, kBonusSocialInsuranceResults, kBonusSocialInsuranceDocuments},
+          sizeof(BonusSocialInsuranceArgs), sizeof(TavroBonusSocialInsuranceResult), true, kBonusSocialInsuranceInputs, kBonusSocialInsuranceResults, kBonusSocialInsuranceDocuments, nullptr},
     Entry{"employment_insurance",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const EmploymentInsuranceArgs*>(args);
@@ -704,7 +746,17 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const EmploymentInsuranceArgs*>(args);
             return tavro_law_calc_employment_insurance(law, pass_input ? &x.input : nullptr, static_cast<TavroEmploymentInsuranceResult*>(result), buffer, length);
           },
-          sizeof(EmploymentInsuranceArgs), sizeof(TavroEmploymentInsuranceResult), true, kEmploymentInsuranceInputs, kEmploymentInsuranceResults, kEmploymentInsuranceDocuments},
+          sizeof(EmploymentInsuranceArgs), sizeof(TavroEmploymentInsuranceResult), true, kEmploymentInsuranceInputs, kEmploymentInsuranceResults, kEmploymentInsuranceDocuments, nullptr},
+    Entry{"invoice_consumption_tax",
+          [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const InvoiceConsumptionTaxArgs*>(args);
+            return tavro_calc_invoice_consumption_tax(pass_input ? &x.input : nullptr, x.line_count <= 1000 ? x.lines + (1000 - x.line_count) : nullptr, x.line_count, static_cast<TavroInvoiceResult*>(result), buffer, length);
+          },
+          [](const TavroLaw* law, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const InvoiceConsumptionTaxArgs*>(args);
+            return tavro_law_calc_invoice_consumption_tax(law, pass_input ? &x.input : nullptr, x.line_count <= 1000 ? x.lines + (1000 - x.line_count) : nullptr, x.line_count, static_cast<TavroInvoiceResult*>(result), buffer, length);
+          },
+          sizeof(InvoiceConsumptionTaxArgs), sizeof(TavroInvoiceResult), true, kInvoiceConsumptionTaxInputs, kInvoiceConsumptionTaxResults, kInvoiceConsumptionTaxDocuments, [](const void* args) { return static_cast<const InvoiceConsumptionTaxArgs*>(args)->line_count > 1000; }},
 };
 
 // The entry of that name, or nullptr.

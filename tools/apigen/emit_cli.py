@@ -12,7 +12,9 @@ readers, the outputs) stays hand-written.
 
 What the command line reads of a declaration, beyond the C facts:
   entry    title, summary, example; cli.field_order = [field names] when the
-           options are not in the C order (stamp tax: a part's flag first)
+           options are not in the C order (stamp tax: a part's flag first);
+           cli.command = "..." when the subcommand is not the name's
+           kebab-case form
   input    help, required, default, alias, part; cli.list = "documents" on a
            code or mask: `--list-documents` prints its names
   codes    on each value: cli.name (the name the command line and batch take
@@ -111,6 +113,7 @@ FIELD_TYPES = {
     ("number", "uint8_t"): "Month",
     ("rate", None): "Rate",
     ("yen_list", "uint64_t"): "YenList",
+    ("array", None): "Records",
 }
 
 
@@ -176,13 +179,44 @@ def input_field_items(field: Field, index_of: dict[str, int], model: Model) -> l
              constant(field.part) if field.part else "kNoPart",
              str(field.length) if field.kind == "yen_list" else "0",
              code_names_variable(field.codes) if named_codes(field, model) else "{}",
-             literal(field.cli["list"]) if field.cli.get("list") else "{}"]
-    defaults = ["{}", "kNoPart", "0", "{}", "{}"]
+             literal(field.cli["list"]) if field.cli.get("list") else "{}",
+             elements_variable(field) if field.kind == "array" else "{}"]
+    if field.kind == "array":
+        extra[2] = str(field.length)
+    defaults = ["{}", "kNoPart", "0", "{}", "{}", "{}"]
     while extra and extra[-1] == defaults[len(extra) - 1]:
         extra.pop()
     if field.part and field.part not in index_of:
         raise DeclarationError(f"field {field.name}: its part {field.part} is no fact of the entry")
     return values + extra
+
+
+def elements_variable(field: Field) -> str:
+    return f"{constant(field.name)}Elements"
+
+
+def emit_elements(field: Field, model: Model) -> list[str]:
+    """The fields of one record of an array parameter, as its reader takes them."""
+    lines = [f"constexpr InputField {elements_variable(field)}[] = {{"]
+    for f in model.records[field.record].fields:
+        lines += wrapped(f"{INDENT * 2}{{", input_field_items(f, {}, model), "},", INDENT * 3)
+    return lines + ["};"]
+
+
+def emit_array(body: Body, param: Field, model: Model) -> None:
+    """The C array of an array parameter, built from the request's records."""
+    record = model.records[param.record]
+    k = constant(param.name)
+    n = len(record.fields)
+    body.add(f"const auto {param.name}_values = request.records({k});")
+    body.add(f"std::vector<{record.c_name}> {param.name}({param.name}_values.size() / {n});")
+    body.add(f"for (std::size_t i = 0; i < {param.name}.size(); ++i) {{")
+    for j, f in enumerate(record.fields):
+        value = f"{param.name}_values[i * {n} + {j}]"
+        if f.c_type != "uint64_t":
+            value = f"static_cast<std::{f.c_type}>({value})"
+        body.add(f"{INDENT}{param.name}[i].{f.name} = {value};")
+    body.add("}")
 
 
 def request_value(field: Field) -> str:
@@ -335,6 +369,8 @@ def record_calls(record: Record, source: str, conditions: Conditions) -> list[tu
             if f.show_when or f.cli.get("label_when"):
                 raise DeclarationError(f"{record.c_name}.{f.name}: a table is shown whenever it has rows")
             calls.append((f".table(std::move({f.name}))", ""))  # filled by emit_tables
+        elif f.kind == "record":
+            calls.append((f".table(std::move({f.name}))", ""))  # filled by emit_tables
         elif f.kind == "date":
             raise DeclarationError(f"{record.c_name}.{f.name}: a date in a result is not shown yet")
         else:
@@ -391,13 +427,13 @@ def code_groups(record: Record, model: Model, seen: list[str]) -> None:
     for f in record.fields:
         if f.kind == "code" and f.label and f.codes not in seen:
             seen.append(f.codes)
-        elif f.kind == "table":
+        elif f.kind in ("table", "record"):
             code_groups(model.records[f.record], model, seen)
 
 
 def table_records(record: Record, model: Model, seen: list[str]) -> None:
     for f in record.fields:
-        if f.kind == "table":
+        if f.kind in ("table", "record"):
             row = model.records[f.record]
             table_records(row, model, seen)
             if row.c_name not in seen:
@@ -420,6 +456,9 @@ def emit_row_function(record: Record, model: Model) -> list[str]:
 def emit_tables(body: Body, record: Record, source: str, model: Model) -> None:
     """Fills a Table for each table field of `record`, named after the field."""
     for f in record.fields:
+        if f.kind == "record":
+            body.add(f"Table {f.name}{{{literal(f.name)}, {label_literal(f.label)}, {{row_of({source}.{f.name})}}, true}};")
+            continue
         if f.kind != "table":
             continue
         count = record.field(f.count)
@@ -459,6 +498,9 @@ def emit_call(entry: Entry, model: Model, facts: list[Field]) -> list[str]:
             for f in record.fields:
                 emit_member(body, param.name, f, record)
             args.append(f"&{param.name}")
+        elif param.kind == "array":
+            emit_array(body, param, model)
+            args += [f"{param.name}.data()", f"static_cast<std::uint32_t>({param.name}.size())"]
         elif param.kind == "date":
             args += ["date.year", "date.month", "date.day"]
         else:
@@ -518,6 +560,7 @@ def entry_file(entry: Entry, model: Model) -> str:
     rows: list[str] = []
     table_records(result, model, rows)
     uses_list = any(f.kind == "yen_list" for f in facts)
+    uses_array = any(f.kind == "array" for f in facts)
 
     shared = any(model.records[r].origin == "shared" for r in rows + [entry.result])
     shared = shared or any(model.codes[g].origin == "shared" for g in groups)
@@ -528,6 +571,8 @@ def entry_file(entry: Entry, model: Model) -> str:
            "// clang-format off", ""]
     if uses_list:
         out += ["#include <algorithm>", "#include <iterator>", ""]
+    if uses_array:
+        out += ["#include <vector>", ""]
     out += ['#include "entries.hpp"', "", "namespace tavro::cli {", "namespace {", ""]
     out.append("enum : std::size_t {")
     out += [f"{INDENT}{constant(f.name)}," for f in facts]
@@ -537,6 +582,13 @@ def entry_file(entry: Entry, model: Model) -> str:
         if named_codes(f, model) and f.codes not in named:
             named.append(f.codes)
             out += emit_code_names(f.codes, model) + [""]
+    for f in facts:
+        if f.kind == "array":
+            for g in model.records[f.record].fields:
+                if named_codes(g, model) and g.codes not in named:
+                    named.append(g.codes)
+                    out += emit_code_names(g.codes, model) + [""]
+            out += emit_elements(f, model) + [""]
     out.append("constexpr InputField kFields[] = {")
     for f in facts:
         out += wrapped(f"{INDENT * 2}{{", input_field_items(f, index_of, model), "},", INDENT * 3)
@@ -550,7 +602,7 @@ def entry_file(entry: Entry, model: Model) -> str:
     out += ["}  // namespace", "", "// Listed in list.cpp.", f"extern const Entry {entry_variable(entry)};", ""]
     out.append(f"const Entry {entry_variable(entry)}{{")
     for value in (literal(entry.name), literal(entry.title), literal(entry.summary), "kFields", "call",
-                  literal(entry.example)):
+                  literal(entry.example)) + ((literal(entry.cli["command"]),) if "command" in entry.cli else ()):
         out.append(f"{INDENT * 2}{value},")
     out += ["};", "", "}  // namespace tavro::cli", ""]
     return "\n".join(out)
@@ -592,7 +644,7 @@ def check_cli_keys(model: Model) -> None:
                     raise DeclarationError(f"{where}.{f.name}: a label_when case is {{field, equals|not_equals, label}}")
 
     for e in model.entry_list():
-        check(e.cli, {"field_order"}, e.name)
+        check(e.cli, {"field_order", "command"}, e.name)
         check_fields(e.params, e.name)
     for r in model.records.values():
         check(r.cli, set(), r.c_name)

@@ -486,6 +486,45 @@ class TavroEmploymentInsuranceResult(ctypes.Structure):
     ]
 
 
+class TavroInvoiceInput(ctypes.Structure):
+    _fields_ = [
+        ("year", _u16),
+        ("month", _u8),
+        ("day", _u8),
+        ("prices_include_tax", _i32),
+        ("rounding", _u32),
+    ]
+
+
+class TavroInvoiceLine(ctypes.Structure):
+    _fields_ = [
+        ("amount", _u64),
+        ("rate_kind", _u32),
+    ]
+
+
+class TavroInvoiceRateTotal(ctypes.Structure):
+    _fields_ = [
+        ("net_amount", _u64),
+        ("tax_amount", _u64),
+        ("gross_amount", _u64),
+        ("rate_numer", _u64),
+        ("rate_denom", _u64),
+        ("line_count", _u32),
+    ]
+
+
+class TavroInvoiceResult(ctypes.Structure):
+    _fields_ = [
+        ("standard", TavroInvoiceRateTotal),
+        ("reduced", TavroInvoiceRateTotal),
+        ("exempt", TavroInvoiceRateTotal),
+        ("net_amount", _u64),
+        ("tax_amount", _u64),
+        ("gross_amount", _u64),
+    ]
+
+
 #: Every record of the header, by its C name.
 RECORDS = {
     cls.__name__: cls
@@ -519,6 +558,10 @@ RECORDS = {
         TavroBonusSocialInsuranceResult,
         TavroEmploymentInsuranceInput,
         TavroEmploymentInsuranceResult,
+        TavroInvoiceInput,
+        TavroInvoiceLine,
+        TavroInvoiceRateTotal,
+        TavroInvoiceResult,
     )
 }
 
@@ -580,6 +623,13 @@ PROTOTYPES = {
     "tavro_calc_employment_insurance": (
         _P(TavroEmploymentInsuranceInput),
         _P(TavroEmploymentInsuranceResult),
+    )
+    + _BUFFER,
+    "tavro_calc_invoice_consumption_tax": (
+        _P(TavroInvoiceInput),
+        _P(TavroInvoiceLine),
+        _u32,
+        _P(TavroInvoiceResult),
     )
     + _BUFFER,
 }
