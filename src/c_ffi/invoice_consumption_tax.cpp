@@ -35,26 +35,25 @@ core::Result<core::InvoiceResult> compute(Law& law, const TavroInvoiceInput& inp
                                                  *rounding, **params);
 }
 
-TavroInvoiceRateTotal rate_total(const core::InvoiceRateTotal& t) noexcept {
-  return TavroInvoiceRateTotal{
-      .net_amount = t.net_amount,
-      .tax_amount = t.tax_amount,
-      .gross_amount = t.gross_amount,
-      .rate_numer = t.rate.numer,
-      .rate_denom = t.rate.denom,
-      .line_count = t.line_count,
-  };
+// Member by member: a TavroInvoiceRateTotal ends in padding, which a copy of
+// a whole record could fill with whatever its temporary held; the caller's
+// bytes there stay as they were.
+void write_total(const core::InvoiceRateTotal& t, TavroInvoiceRateTotal& out) noexcept {
+  out.net_amount = t.net_amount;
+  out.tax_amount = t.tax_amount;
+  out.gross_amount = t.gross_amount;
+  out.rate_numer = t.rate.numer;
+  out.rate_denom = t.rate.denom;
+  out.line_count = t.line_count;
 }
 
 void write_result(const core::InvoiceResult& r, TavroInvoiceResult& out) noexcept {
-  out = TavroInvoiceResult{
-      .standard = rate_total(r.standard),
-      .reduced = rate_total(r.reduced),
-      .exempt = rate_total(r.exempt),
-      .net_amount = r.net_amount,
-      .tax_amount = r.tax_amount,
-      .gross_amount = r.gross_amount,
-  };
+  write_total(r.standard, out.standard);
+  write_total(r.reduced, out.reduced);
+  write_total(r.exempt, out.exempt);
+  out.net_amount = r.net_amount;
+  out.tax_amount = r.tax_amount;
+  out.gross_amount = r.gross_amount;
 }
 
 template <class Law>

@@ -31,6 +31,9 @@ def value_of(field, value):
         # "N/D" as written: a Rate keeps it unreduced, as the command line passes it.
         numer, denom = value.split("/")
         return tavro.Rate(int(numer), int(denom))
+    if field.kind == "array":
+        # Each record an array of its values, as a tuple.
+        return [tuple(item) for item in value]
     return value
 
 
@@ -76,6 +79,8 @@ def record(fields, value, model):
         elif field.kind == "table":
             element = model.records[field.record].fields
             out[field.name] = [record(element, e, model) for e in item]
+        elif field.kind == "record":
+            out[field.name] = record(model.records[field.record].fields, item, model)
         elif field.kind == "yen_list":
             out[field.name] = list(item)
         else:

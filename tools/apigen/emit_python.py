@@ -397,7 +397,7 @@ def arguments(fields: tuple[Field, ...], model: Model) -> list[Argument]:
             out += arguments(model.records[f.record].fields, model)
         elif f.kind == "array":
             items = ", ".join(input_annotation(g, model) for g in model.records[f.record].fields)
-            out.append(Argument(keyword(f), f"Sequence[Tuple[{items}]]", None, f))
+            out.append(Argument(keyword(f), f"Sequence[Tuple[{items}]]", None if f.required else "()", f))
         elif f.name in counts or f.part in grouped:
             continue
         elif f.name in grouped and f.part_type:

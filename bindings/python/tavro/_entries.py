@@ -1301,7 +1301,7 @@ class _Calculations:
     def invoice_consumption_tax(
         self,
         *,
-        lines: Sequence[Tuple[int, TaxRateKind]],
+        lines: Sequence[Tuple[int, TaxRateKind]] = (),
         date: datetime.date,
         prices_include_tax: bool = False,
         rounding: Rounding = Rounding.FLOOR,
