@@ -606,7 +606,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const ConsumptionTaxArgs*>(args);
             return tavro_law_calc_consumption_tax(law, x.amount, x.year, x.month, x.day, x.apply_reduced_rate, static_cast<TavroConsumptionTaxResult*>(result), buffer, length);
           },
-          sizeof(ConsumptionTaxArgs), sizeof(TavroConsumptionTaxResult), false, kConsumptionTaxInputs, kConsumptionTaxResults, kConsumptionTaxDocuments, nullptr},
+          sizeof(ConsumptionTaxArgs), sizeof(TavroConsumptionTaxResult), false, kConsumptionTaxInputs, kConsumptionTaxResults, kConsumptionTaxDocuments},
     Entry{"withholding_tax",
           [](const TavroLaw*, const void* args, bool /*pass_input*/, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const WithholdingTaxArgs*>(args);
@@ -616,7 +616,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const WithholdingTaxArgs*>(args);
             return tavro_law_calc_withholding_tax(law, x.payment_amount, x.separated_consumption_tax_amount, x.year, x.month, x.day, x.category, x.is_submission_prize, static_cast<TavroWithholdingTaxResult*>(result), buffer, length);
           },
-          sizeof(WithholdingTaxArgs), sizeof(TavroWithholdingTaxResult), false, kWithholdingTaxInputs, kWithholdingTaxResults, kWithholdingTaxDocuments, nullptr},
+          sizeof(WithholdingTaxArgs), sizeof(TavroWithholdingTaxResult), false, kWithholdingTaxInputs, kWithholdingTaxResults, kWithholdingTaxDocuments},
     Entry{"income_tax",
           [](const TavroLaw*, const void* args, bool /*pass_input*/, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const IncomeTaxArgs*>(args);
@@ -626,7 +626,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const IncomeTaxArgs*>(args);
             return tavro_law_calc_income_tax(law, x.taxable_income, x.year, x.month, x.day, x.apply_reconstruction_tax, static_cast<TavroIncomeTaxResult*>(result), buffer, length);
           },
-          sizeof(IncomeTaxArgs), sizeof(TavroIncomeTaxResult), false, kIncomeTaxInputs, kIncomeTaxResults, kIncomeTaxDocuments, nullptr},
+          sizeof(IncomeTaxArgs), sizeof(TavroIncomeTaxResult), false, kIncomeTaxInputs, kIncomeTaxResults, kIncomeTaxDocuments},
     Entry{"brokerage_fee",
           [](const TavroLaw*, const void* args, bool /*pass_input*/, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const BrokerageFeeArgs*>(args);
@@ -636,7 +636,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const BrokerageFeeArgs*>(args);
             return tavro_law_calc_brokerage_fee(law, x.price, x.year, x.month, x.day, x.is_low_cost_vacant_house, x.is_seller, static_cast<TavroBrokerageFeeResult*>(result), buffer, length);
           },
-          sizeof(BrokerageFeeArgs), sizeof(TavroBrokerageFeeResult), false, kBrokerageFeeInputs, kBrokerageFeeResults, kBrokerageFeeDocuments, nullptr},
+          sizeof(BrokerageFeeArgs), sizeof(TavroBrokerageFeeResult), false, kBrokerageFeeInputs, kBrokerageFeeResults, kBrokerageFeeDocuments},
     Entry{"stamp_tax",
           [](const TavroLaw*, const void* args, bool /*pass_input*/, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const StampTaxArgs*>(args);
@@ -646,7 +646,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const StampTaxArgs*>(args);
             return tavro_law_calc_stamp_tax(law, x.document_code, x.stated_amount, x.has_stated_amount, x.year, x.month, x.day, x.flags, static_cast<TavroStampTaxResult*>(result), buffer, length);
           },
-          sizeof(StampTaxArgs), sizeof(TavroStampTaxResult), false, kStampTaxInputs, kStampTaxResults, kStampTaxDocuments, nullptr},
+          sizeof(StampTaxArgs), sizeof(TavroStampTaxResult), false, kStampTaxInputs, kStampTaxResults, kStampTaxDocuments},
     Entry{"income_deductions",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const IncomeDeductionsArgs*>(args);
@@ -656,7 +656,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const IncomeDeductionsArgs*>(args);
             return tavro_law_calc_income_deductions(law, pass_input ? &x.input : nullptr, static_cast<TavroIncomeDeductionResult*>(result), buffer, length);
           },
-          sizeof(IncomeDeductionsArgs), sizeof(TavroIncomeDeductionResult), true, kIncomeDeductionsInputs, kIncomeDeductionsResults, kIncomeDeductionsDocuments, nullptr},
+          sizeof(IncomeDeductionsArgs), sizeof(TavroIncomeDeductionResult), true, kIncomeDeductionsInputs, kIncomeDeductionsResults, kIncomeDeductionsDocuments},
     Entry{"income_tax_assessment",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const IncomeTaxAssessmentArgs*>(args);
@@ -666,7 +666,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const IncomeTaxAssessmentArgs*>(args);
             return tavro_law_calc_income_tax_assessment(law, pass_input ? &x.input : nullptr, x.apply_reconstruction_tax, static_cast<TavroIncomeTaxAssessmentResult*>(result), buffer, length);
           },
-          sizeof(IncomeTaxAssessmentArgs), sizeof(TavroIncomeTaxAssessmentResult), true, kIncomeTaxAssessmentInputs, kIncomeTaxAssessmentResults, kIncomeTaxAssessmentDocuments, nullptr},
+          sizeof(IncomeTaxAssessmentArgs), sizeof(TavroIncomeTaxAssessmentResult), true, kIncomeTaxAssessmentInputs, kIncomeTaxAssessmentResults, kIncomeTaxAssessmentDocuments},
     Entry{"year_end_adjustment",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const YearEndAdjustmentArgs*>(args);
@@ -676,7 +676,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const YearEndAdjustmentArgs*>(args);
             return tavro_law_calc_year_end_adjustment(law, pass_input ? &x.input : nullptr, static_cast<TavroYearEndAdjustmentResult*>(result), buffer, length);
           },
-          sizeof(YearEndAdjustmentArgs), sizeof(TavroYearEndAdjustmentResult), true, kYearEndAdjustmentInputs, kYearEndAdjustmentResults, kYearEndAdjustmentDocuments, nullptr},
+          sizeof(YearEndAdjustmentArgs), sizeof(TavroYearEndAdjustmentResult), true, kYearEndAdjustmentInputs, kYearEndAdjustmentResults, kYearEndAdjustmentDocuments},
     Entry{"salary_withholding",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const SalaryWithholdingArgs*>(args);
@@ -686,7 +686,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const SalaryWithholdingArgs*>(args);
             return tavro_law_calc_salary_withholding(law, pass_input ? &x.input : nullptr, static_cast<TavroSalaryWithholdingResult*>(result), buffer, length);
           },
-          sizeof(SalaryWithholdingArgs), sizeof(TavroSalaryWithholdingResult), true, kSalaryWithholdingInputs, kSalaryWithholdingResults, kSalaryWithholdingDocuments, nullptr},
+          sizeof(SalaryWithholdingArgs), sizeof(TavroSalaryWithholdingResult), true, kSalaryWithholdingInputs, kSalaryWithholdingResults, kSalaryWithholdingDocuments},
     Entry{"bonus_withholding",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const BonusWithholdingArgs*>(args);
@@ -696,7 +696,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const BonusWithholdingArgs*>(args);
             return tavro_law_calc_bonus_withholding(law, pass_input ? &x.input : nullptr, static_cast<TavroBonusWithholdingResult*>(result), buffer, length);
           },
-          sizeof(BonusWithholdingArgs), sizeof(TavroBonusWithholdingResult), true, kBonusWithholdingInputs, kBonusWithholdingResults, kBonusWithholdingDocuments, nullptr},
+          sizeof(BonusWithholdingArgs), sizeof(TavroBonusWithholdingResult), true, kBonusWithholdingInputs, kBonusWithholdingResults, kBonusWithholdingDocuments},
     Entry{"special_income_taxes",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const SpecialIncomeTaxesArgs*>(args);
@@ -706,7 +706,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const SpecialIncomeTaxesArgs*>(args);
             return tavro_law_calc_special_income_taxes(law, pass_input ? &x.input : nullptr, static_cast<TavroSpecialIncomeTaxResult*>(result), buffer, length);
           },
-          sizeof(SpecialIncomeTaxesArgs), sizeof(TavroSpecialIncomeTaxResult), true, kSpecialIncomeTaxesInputs, kSpecialIncomeTaxesResults, kSpecialIncomeTaxesDocuments, nullptr},
+          sizeof(SpecialIncomeTaxesArgs), sizeof(TavroSpecialIncomeTaxResult), true, kSpecialIncomeTaxesInputs, kSpecialIncomeTaxesResults, kSpecialIncomeTaxesDocuments},
     Entry{"standard_monthly_remuneration",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const StandardMonthlyRemunerationArgs*>(args);
@@ -716,7 +716,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const StandardMonthlyRemunerationArgs*>(args);
             return tavro_law_calc_standard_monthly_remuneration(law, pass_input ? &x.input : nullptr, static_cast<TavroStandardRemunerationResult*>(result), buffer, length);
           },
-          sizeof(StandardMonthlyRemunerationArgs), sizeof(TavroStandardRemunerationResult), true, kStandardMonthlyRemunerationInputs, kStandardMonthlyRemunerationResults, kStandardMonthlyRemunerationDocuments, nullptr},
+          sizeof(StandardMonthlyRemunerationArgs), sizeof(TavroStandardRemunerationResult), true, kStandardMonthlyRemunerationInputs, kStandardMonthlyRemunerationResults, kStandardMonthlyRemunerationDocuments},
     Entry{"social_insurance",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const SocialInsuranceArgs*>(args);
@@ -726,7 +726,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const SocialInsuranceArgs*>(args);
             return tavro_law_calc_social_insurance(law, pass_input ? &x.input : nullptr, static_cast<TavroSocialInsuranceResult*>(result), buffer, length);
           },
-          sizeof(SocialInsuranceArgs), sizeof(TavroSocialInsuranceResult), true, kSocialInsuranceInputs, kSocialInsuranceResults, kSocialInsuranceDocuments, nullptr},
+          sizeof(SocialInsuranceArgs), sizeof(TavroSocialInsuranceResult), true, kSocialInsuranceInputs, kSocialInsuranceResults, kSocialInsuranceDocuments},
     Entry{"bonus_social_insurance",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const BonusSocialInsuranceArgs*>(args);
@@ -736,7 +736,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const BonusSocialInsuranceArgs*>(args);
             return tavro_law_calc_bonus_social_insurance(law, pass_input ? &x.input : nullptr, static_cast<TavroBonusSocialInsuranceResult*>(result), buffer, length);
           },
-          sizeof(BonusSocialInsuranceArgs), sizeof(TavroBonusSocialInsuranceResult), true, kBonusSocialInsuranceInputs, kBonusSocialInsuranceResults, kBonusSocialInsuranceDocuments, nullptr},
+          sizeof(BonusSocialInsuranceArgs), sizeof(TavroBonusSocialInsuranceResult), true, kBonusSocialInsuranceInputs, kBonusSocialInsuranceResults, kBonusSocialInsuranceDocuments},
     Entry{"employment_insurance",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const EmploymentInsuranceArgs*>(args);
@@ -746,7 +746,7 @@ inline constexpr Entry kEntries[] = {
             const auto& x = *static_cast<const EmploymentInsuranceArgs*>(args);
             return tavro_law_calc_employment_insurance(law, pass_input ? &x.input : nullptr, static_cast<TavroEmploymentInsuranceResult*>(result), buffer, length);
           },
-          sizeof(EmploymentInsuranceArgs), sizeof(TavroEmploymentInsuranceResult), true, kEmploymentInsuranceInputs, kEmploymentInsuranceResults, kEmploymentInsuranceDocuments, nullptr},
+          sizeof(EmploymentInsuranceArgs), sizeof(TavroEmploymentInsuranceResult), true, kEmploymentInsuranceInputs, kEmploymentInsuranceResults, kEmploymentInsuranceDocuments},
     Entry{"invoice_consumption_tax",
           [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
             const auto& x = *static_cast<const InvoiceConsumptionTaxArgs*>(args);

@@ -231,7 +231,8 @@ def emit_table(model: m.Model) -> str:
         out.append(f"            return {e.c_twin}(law, {call_args}, {result}, buffer, length);")
         out.append("          },")
         out.append(f"          sizeof({a}), sizeof({e.result}), {'true' if takes_input else 'false'}, "
-                   f"k{camel(e.name)}Inputs, k{camel(e.name)}Results, k{camel(e.name)}Documents, {null_array}}},")
+                   f"k{camel(e.name)}Inputs, k{camel(e.name)}Results, k{camel(e.name)}Documents"
+                   + ("" if null_array == "nullptr" else f", {null_array}") + "},")
     out.append("};")
     out.append("")
     out.append("// The entry of that name, or nullptr.")
