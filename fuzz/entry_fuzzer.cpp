@@ -139,7 +139,32 @@ struct LawCheck {
   void (*check)(const void* args, const void* record);
 };
 
+// An invoice's totals: each rate's net and tax make its gross, the tax of
+// the exempt lines is none, and the invoice's figures are the rates' sums, its
+// lines the count passed.
+void require_invoice(const calls::InvoiceConsumptionTaxArgs& in, const TavroInvoiceResult& r) {
+  std::uint64_t net = 0;
+  std::uint64_t tax = 0;
+  std::uint64_t gross = 0;
+  std::uint64_t lines = 0;
+  for (const TavroInvoiceRateTotal* t : {&r.standard, &r.reduced, &r.exempt}) {
+    require(t->net_amount + t->tax_amount == t->gross_amount, "a rate's net and tax are not its gross");
+    net += t->net_amount;
+    tax += t->tax_amount;
+    gross += t->gross_amount;
+    lines += t->line_count;
+  }
+  require(r.exempt.tax_amount == 0, "tax on the exempt lines");
+  require(r.net_amount == net && r.tax_amount == tax && r.gross_amount == gross,
+          "the invoice's totals are not the rates' sums");
+  require(lines == in.line_count, "the rates' lines are not the lines passed");
+}
+
 const LawCheck kLawChecks[] = {
+    {"invoice_consumption_tax",
+     [](const void* args, const void* record) {
+       check_as<calls::InvoiceConsumptionTaxArgs, TavroInvoiceResult>(args, record, require_invoice);
+     }},
     {"consumption_tax",
      [](const void* args, const void* record) {
        check_as<calls::ConsumptionTaxArgs, TavroConsumptionTaxResult>(args, record, [](auto& in, auto& r) {
