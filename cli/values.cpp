@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <vector>
 
 namespace tavro::cli {
 
@@ -218,9 +219,10 @@ std::expected<void, std::string> parse_record(const InputField& field, std::size
   if (request.records(index).size() >= field.capacity * field.elements.size()) {
     return std::unexpected(std::string("more than ") + std::to_string(field.capacity) + " records");
   }
-  std::uint64_t values[8] = {};
+  // Appended only once every value of the record is read.
+  std::vector<std::uint64_t> values(field.elements.size());
   std::size_t start = 0;
-  for (std::size_t i = 0; i < field.elements.size() && i < std::size(values); ++i) {
+  for (std::size_t i = 0; i < field.elements.size(); ++i) {
     const std::size_t colon = text.find(':', start);
     const bool last = i + 1 == field.elements.size();
     if ((colon == std::string_view::npos) != last) {
@@ -234,8 +236,8 @@ std::expected<void, std::string> parse_record(const InputField& field, std::size
     values[i] = *value;
     start = colon + 1;
   }
-  for (std::size_t i = 0; i < field.elements.size(); ++i) {
-    request.append_to_records(index, values[i]);
+  for (const std::uint64_t value : values) {
+    request.append_to_records(index, value);
   }
   return {};
 }

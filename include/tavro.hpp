@@ -1711,7 +1711,7 @@ template <class Via>
                                                                     std::span<const InvoiceLine> lines) {
   const TavroInvoiceInput c_input = detail::to_c(input);
   if (lines.size() > 0xFFFFFFFFU) {
-    return std::unexpected(Error{Status::Failed, "lines: more than 4294967295 elements"});
+    return std::unexpected(Error{Status::Failed, "要素の数が4294967295を超えています: lines"});
   }
   std::vector<TavroInvoiceLine> c_lines;
   c_lines.reserve(lines.size());

@@ -610,7 +610,8 @@ class Emitter:
                 continue
             n = e.cpp.get("params", {}).get(p.name, {}).get("name", p.name)
             out.append(f"  if ({n}.size() > 0xFFFFFFFFU) {{")
-            out.append(f'    return std::unexpected(Error{{Status::Failed, "{n}: more than 4294967295 elements"}});')
+            # More than the C count holds: refused before the call, as C could not be told.
+            out.append(f'    return std::unexpected(Error{{Status::Failed, "要素の数が4294967295を超えています: {n}"}});')
             out.append("  }")
             out.append(f"  std::vector<{p.record}> c_{n};")
             out.append(f"  c_{n}.reserve({n}.size());")
