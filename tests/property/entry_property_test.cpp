@@ -430,8 +430,8 @@ TEST(EntryPropertyTest, InvoiceTaxIsEachRatesSumTaxedOnce) {
     const auto status = tavro_calc_invoice_consumption_tax(
         &input, lines.data(), static_cast<std::uint32_t>(lines.size()), &r, text, kBufferLength);
     // The date's rates, as the one-amount entry applies them.
-    TavroConsumptionTaxResult standard;
-    TavroConsumptionTaxResult reduced;
+    TavroConsumptionTaxResult standard{};
+    TavroConsumptionTaxResult reduced{};
     ASSERT_EQ(
         tavro_calc_consumption_tax(0, input.year, input.month, input.day, 0, &standard, text, kBufferLength),
         0);
