@@ -33,7 +33,8 @@ enum class Kind : std::uint8_t {
   Date,   // the year, month and day of a date (month and day at their own offsets)
   Year,   // a year alone
   Mask,   // bits of `codes`, or'ed
-  List,   // an array whose first elements are used: its count field at `count_offset`
+  List,   // an array whose first elements are used (a caller's array of records, passed
+          // apart: its last ones), its count field at `count_offset`
   Label,  // a NUL-terminated text of `size` bytes
   Rate,   // the numerator of a rate; the denominator follows it
   Other,  // anything else: any value
