@@ -104,6 +104,10 @@ const Representative kRepresentatives[] = {
     // A payday of 2026: the index of periods and the tables of 2026.
     {"salary_withholding", arguments(calls::SalaryWithholdingArgs{kSalary}), "payroll_withholding"},
     {"bonus_withholding", arguments(calls::BonusWithholdingArgs{kBonus}), "payroll_withholding"},
+    // Invoices of one line, ten and a thousand: the cost of a line.
+    {"invoice_1", arguments(reliability::invoice_args(1)), "consumption_tax"},
+    {"invoice_10", arguments(reliability::invoice_args(10)), "consumption_tax"},
+    {"invoice_1000", arguments(reliability::invoice_args(1000)), "consumption_tax"},
 };
 
 // The shared handle, opened at a twin's first call (an entry's measurement

@@ -89,7 +89,7 @@ std::expected<EntryCommand, std::string> parse_entry_arguments(const Entry& entr
     }
     const InputField& field = entry.fields[index];
     const std::string option = std::string("--") + std::string(name);
-    if (command.request.given(index)) {
+    if (command.request.given(index) && field.type != FieldType::Records) {
       return std::unexpected(option + " is given twice");
     }
     if (field.type == FieldType::Flag) {
@@ -105,7 +105,11 @@ std::expected<EntryCommand, std::string> parse_entry_arguments(const Entry& entr
       }
       value = args[++i];
     }
-    if (field.type == FieldType::YenList) {
+    if (field.type == FieldType::Records) {
+      if (const auto record = parse_record(field, index, value, command.request); !record) {
+        return std::unexpected(option + ": " + record.error() + ", found " + quote(value));
+      }
+    } else if (field.type == FieldType::YenList) {
       if (const auto list = parse_list(field, index, value, command.request); !list) {
         return std::unexpected(option + ": " + list.error() + ", found " + quote(value));
       }

@@ -38,9 +38,13 @@ std::string command_name(std::string_view key) {
   return name;
 }
 
+std::string command_name(const Entry& entry) {
+  return entry.command.empty() ? command_name(entry.name) : std::string(entry.command);
+}
+
 const Entry* find_entry(std::string_view name) {
   for (const Entry* entry : entries()) {
-    if (entry->name == name || command_name(entry->name) == name) {
+    if (entry->name == name || command_name(*entry) == name) {
       return entry;
     }
   }

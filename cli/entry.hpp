@@ -42,6 +42,11 @@ enum class FieldType {
   // whose count field is their number: a JSON array, on the command line
   // values separated by commas.
   YenList,
+  // Records of the `elements` fields (an invoice's lines), a C array of any
+  // length passed with its count: a JSON array of arrays of their values, on
+  // the command line the option repeated, once per record, its values
+  // separated by colons (1000:standard). Held apart from the other facts.
+  Records,
 };
 
 inline constexpr int kNoPart = -1;
@@ -65,11 +70,13 @@ struct InputField {
   // For a field of an optional part (the spouse, the medical expenses, ...):
   // the index of the part's has_* flag, which giving the field sets.
   int part = kNoPart;
-  std::size_t capacity = 0;  // YenList: the length of the C array
+  std::size_t capacity = 0;  // YenList: the length of the C array; Records: the most taken
   // Code or Mask: the names of its values (a mask's names are its bits).
   std::span<const CodeName> names = {};
   // `--list-<list>` prints the names (empty: no such option).
   std::string_view list = {};
+  // Records: the fields of one record, in their C order.
+  std::span<const InputField> elements = {};
 };
 
 struct Date {
@@ -120,6 +127,26 @@ class Request {
   // before any other list is started. append_to_list is false when the
   // request holds no more values.
   void start_list(std::size_t field) { set(field, std::uint64_t{list_used_} << 32); }
+  // The values of a Records field, record after record (empty when not
+  // given), held in storage of their own: an invoice has far more lines than
+  // the pool of lists. A record's values are appended one by one; the
+  // reader bounds their number.
+  [[nodiscard]] std::span<const std::uint64_t> records(std::size_t field) const {
+    if (!given(field)) {
+      return {};
+    }
+    const std::uint64_t v = values_[field];
+    return std::span<const std::uint64_t>(records_).subspan(v >> 32, v & 0xFFFF'FFFFu);
+  }
+  void start_records(std::size_t field) {
+    if (!given(field)) {
+      set(field, std::uint64_t{records_.size()} << 32);
+    }
+  }
+  void append_to_records(std::size_t field, std::uint64_t value) {
+    records_.push_back(value);
+    values_[field] += 1;
+  }
   [[nodiscard]] bool append_to_list(std::size_t field, std::uint64_t value) {
     if (list_used_ == kMaxListValues) {
       return false;
@@ -134,6 +161,7 @@ class Request {
   std::bitset<kMaxFields> given_;
   std::uint64_t list_values_[kMaxListValues] = {};
   std::size_t list_used_ = 0;
+  std::vector<std::uint64_t> records_;
 };
 
 // ---- Results, described once for both outputs ----
@@ -177,8 +205,9 @@ struct Table {
   std::string_view key;
   std::string_view label;
   std::vector<Record> rows;
-  // A record nested whole in its outer one (a payslip's premiums): one row,
-  // a JSON object rather than an array, not shown to people.
+  // A record held whole within its outer one (a payslip's premiums, an
+  // invoice's totals of one rate): its one row is a JSON object rather than an
+  // array, shown to people as a table only when it has a label.
   bool object = false;
 };
 
@@ -223,11 +252,11 @@ struct Record {
     elements.emplace_back(Item{{}, label, Show::Heading, 0, 0, {}});
     return *this;
   }
-  Record& object(std::string_view key, Record nested);
+  Record& object(std::string_view key, std::string_view label, Record nested);
 };
 
-inline Record& Record::object(std::string_view key, Record nested) {
-  Table t{key, {}, {}, true};
+inline Record& Record::object(std::string_view key, std::string_view label, Record nested) {
+  Table t{key, label, {}, true};
   t.rows.push_back(std::move(nested));
   elements.emplace_back(std::move(t));
   return *this;
@@ -279,6 +308,8 @@ struct Entry {
   std::span<const InputField> fields;
   CallFunction call;
   std::string_view example;  // arguments of a typical call, for --help
+  // The subcommand, when it is not the kebab-case form of the name.
+  std::string_view command = {};
 };
 
 // Every entry, in the order of `tavro --help`.
@@ -286,6 +317,8 @@ struct Entry {
 // The entry of a batch name (income_tax) or a subcommand (income-tax).
 [[nodiscard]] const Entry* find_entry(std::string_view name);
 [[nodiscard]] std::string command_name(std::string_view key);  // income_tax -> income-tax
+// The subcommand of an entry: its own, or its name's kebab-case form.
+[[nodiscard]] std::string command_name(const Entry& entry);
 // When the request's calculation applies, for the heading of the human
 // output: its date (2024-04-01) or its year (2026年分).
 [[nodiscard]] std::string applies_when(const Entry& entry, const Request& request);

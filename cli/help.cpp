@@ -46,6 +46,8 @@ std::string_view placeholder(FieldType type) {
       return " N/D";
     case FieldType::YenList:
       return " YEN,...";
+    case FieldType::Records:
+      return " VALUE:...";
     case FieldType::Code:
       return " CODE";
     case FieldType::Mask:
@@ -73,6 +75,8 @@ std::string_view json_placeholder(FieldType type) {
       return "\"N/D\"";
     case FieldType::YenList:
       return "[<yen>, ...]";
+    case FieldType::Records:
+      return "[[<value>, ...], ...]";
     case FieldType::Code:
       return "<code>";
     case FieldType::Mask:
@@ -108,7 +112,7 @@ std::string program_help() {
   out += "  tavro --version              the versions of tavro and of its C interface\n\n";
   out += "Commands:\n";
   for (const Entry* entry : entries()) {
-    option_line(out, command_name(entry->name), entry->summary);
+    option_line(out, command_name(*entry), entry->summary);
   }
   option_line(out, "batch", "answer a stream of JSON requests (tavro batch --help)");
   out += "\n";
@@ -121,7 +125,7 @@ std::string program_help() {
 }
 
 std::string entry_help(const Entry& entry) {
-  const std::string command = command_name(entry.name);
+  const std::string command = command_name(entry);
   std::string out;
   out += std::string("tavro ") + command + ": " + std::string(entry.summary) + ".\n\n";
   out += std::string("Usage: tavro ") + command + " [OPTIONS]\n\nOptions:\n";

@@ -131,6 +131,47 @@ std::expected<void, std::string> list_value(const InputField& field, std::size_t
   return {};
 }
 
+// A Records field: a JSON array of records, each an array of its element
+// fields' values in their order, at most the field's capacity of records.
+std::expected<void, std::string> records_value(const InputField& field, std::size_t index, dom::element value,
+                                               Request& request) {
+  const auto wrong = [&](std::string found) {
+    std::string shape;
+    for (const InputField& element : field.elements) {
+      shape += shape.empty() ? "[" : ", ";
+      shape += element.key;
+    }
+    return std::unexpected(std::string(field.key) + ": expected an array of " + shape + "] arrays, at most " +
+                           std::to_string(field.capacity) + ", found " + found);
+  };
+  dom::array array;
+  if (value.get_array().get(array)) {
+    return wrong(std::string(kind_of(value.type())));
+  }
+  if (array.size() > field.capacity) {
+    return wrong(std::to_string(array.size()) + " records");
+  }
+  request.start_records(index);
+  for (const dom::element item : array) {
+    dom::array record;
+    if (item.get_array().get(record)) {
+      return wrong(std::string(kind_of(item.type())));
+    }
+    if (record.size() != field.elements.size()) {
+      return wrong(std::string("an array of ") + std::to_string(record.size()) + " values");
+    }
+    std::size_t i = 0;
+    for (const dom::element v : record) {
+      const auto number = field_value(field.elements[i++], v);
+      if (!number) {
+        return std::unexpected(std::string(field.key) + "." + number.error());
+      }
+      request.append_to_records(index, *number);
+    }
+  }
+  return {};
+}
+
 // A rate field: a JSON string "N/D".
 std::expected<void, std::string> rate_value(const InputField& field, std::size_t index, dom::element value,
                                             Request& request) {
@@ -299,7 +340,7 @@ std::expected<JsonRequest, RequestFailure> RequestReader::read(std::string_view 
         return fail(std::string("entry: expected a string, found ") + std::string(kind_of(value.type())));
       }
       entry = find_entry(name);
-      if (entry == nullptr || name.find('-') != std::string_view::npos) {
+      if (entry == nullptr || entry->name != name) {
         return fail(std::string("unknown entry ") + quoted(name));
       }
     }
@@ -331,6 +372,12 @@ std::expected<JsonRequest, RequestFailure> RequestReader::read(std::string_view 
     if (entry->fields[index].type == FieldType::Rate) {
       if (const auto rate = rate_value(entry->fields[index], index, value, request.request); !rate) {
         return fail(rate.error());
+      }
+      continue;
+    }
+    if (entry->fields[index].type == FieldType::Records) {
+      if (const auto records = records_value(entry->fields[index], index, value, request.request); !records) {
+        return fail(records.error());
       }
       continue;
     }

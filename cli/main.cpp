@@ -39,7 +39,7 @@ int usage_error(std::string_view command, const std::string& message) {
 }
 
 int run_entry(const Entry& entry, std::span<const std::string_view> args) {
-  const std::string command = command_name(entry.name);
+  const std::string command = command_name(entry);
   const auto parsed = parse_entry_arguments(entry, args);
   if (!parsed) {
     return usage_error(command, parsed.error());

@@ -342,7 +342,7 @@ std::string human_text(const Entry& entry, std::string_view when, const Record& 
   }
   for (const Element& element : record.elements) {
     if (const auto* table = std::get_if<Table>(&element);
-        table != nullptr && !table->rows.empty() && !table->object) {
+        table != nullptr && !table->rows.empty() && !(table->object && table->label.empty())) {
       out += '\n';
       append_table(out, *table);
     }

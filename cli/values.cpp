@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <vector>
 
 namespace tavro::cli {
 
@@ -29,6 +30,8 @@ std::string_view expectation(FieldType type) {
       return "a fraction N/D of whole numbers from 0 to 18446744073709551615";
     case FieldType::YenList:
       return "whole numbers of yen from 0 to 18446744073709551615";
+    case FieldType::Records:
+      return "records of values separated by colons";
   }
   return {};
 }
@@ -37,6 +40,16 @@ std::string expectation(const InputField& field) {
   std::string text(expectation(field.type));
   if (field.type == FieldType::YenList) {
     text += std::string(", at most ") + std::to_string(field.capacity);
+  }
+  if (field.type == FieldType::Records) {
+    text = "";
+    for (std::size_t i = 0; i < field.elements.size(); ++i) {
+      text += i == 0 ? "" : ":";
+      for (const char c : field.elements[i].key) {
+        text += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+      }
+    }
+    text += std::string(", at most ") + std::to_string(field.capacity) + " of them";
   }
   if (!field.names.empty()) {
     text += field.type == FieldType::Mask ? " or names separated by commas" : " or a name";
@@ -198,6 +211,35 @@ std::expected<void, std::string> parse_list(const InputField& field, std::size_t
     }
     start = comma + 1;
   }
+}
+
+std::expected<void, std::string> parse_record(const InputField& field, std::size_t index,
+                                              std::string_view text, Request& request) {
+  request.start_records(index);
+  if (request.records(index).size() >= field.capacity * field.elements.size()) {
+    return std::unexpected(std::string("more than ") + std::to_string(field.capacity) + " records");
+  }
+  // Appended only once every value of the record is read.
+  std::vector<std::uint64_t> values(field.elements.size());
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < field.elements.size(); ++i) {
+    const std::size_t colon = text.find(':', start);
+    const bool last = i + 1 == field.elements.size();
+    if ((colon == std::string_view::npos) != last) {
+      return std::unexpected(std::string("expected ") + expectation(field));
+    }
+    const std::string_view piece = text.substr(start, last ? std::string_view::npos : colon - start);
+    const auto value = parse_code(field.elements[i], piece);
+    if (!value) {
+      return std::unexpected(std::string(field.elements[i].key) + ": " + value.error());
+    }
+    values[i] = *value;
+    start = colon + 1;
+  }
+  for (const std::uint64_t value : values) {
+    request.append_to_records(index, value);
+  }
+  return {};
 }
 
 std::expected<void, std::string> parse_rate(std::size_t index, std::string_view text, Request& request) {

@@ -39,6 +39,13 @@ namespace tavro::cli {
 [[nodiscard]] std::expected<void, std::string> parse_list(const InputField& field, std::size_t index,
                                                           std::string_view text, Request& request);
 
+// One record of a Records field as the command line writes it: its values
+// separated by colons (1000:standard), each read as parse_code reads its
+// element field, appended to the field's records unless it already holds
+// its capacity of them.
+[[nodiscard]] std::expected<void, std::string> parse_record(const InputField& field, std::size_t index,
+                                                            std::string_view text, Request& request);
+
 // A calculation date: exactly YYYY-MM-DD in digits. Whether the day exists is
 // the library's to say.
 [[nodiscard]] std::expected<Date, std::string> parse_date(std::string_view text);

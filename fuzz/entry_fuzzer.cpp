@@ -6,8 +6,8 @@
 // besides them null pointers and buffer lengths. The record and the buffer
 // lie between guard bytes, and both start filled with a marker, so every
 // write shows. Whatever comes in:
-//   - the status is -1, 0 or 1, and -1 exactly when a pointer is null or the
-//     length is not positive;
+//   - the status is -1, 0 or 1, and -1 exactly when a pointer is null (an
+//     array's only with a count above 0) or the length is not positive;
 //   - on -1 nothing changed; on 1 the record is byte for byte untouched and
 //     the text is one line, NUL-terminated within the length, nothing written
 //     after its NUL; on 0 the buffer is untouched and the record is sound (its
@@ -139,7 +139,32 @@ struct LawCheck {
   void (*check)(const void* args, const void* record);
 };
 
+// An invoice's totals: each rate's net and tax make its gross, the tax of
+// the exempt lines is none, and the invoice's figures are the rates' sums, its
+// lines the count passed.
+void require_invoice(const calls::InvoiceConsumptionTaxArgs& in, const TavroInvoiceResult& r) {
+  std::uint64_t net = 0;
+  std::uint64_t tax = 0;
+  std::uint64_t gross = 0;
+  std::uint64_t lines = 0;
+  for (const TavroInvoiceRateTotal* t : {&r.standard, &r.reduced, &r.exempt}) {
+    require(t->net_amount + t->tax_amount == t->gross_amount, "a rate's net and tax are not its gross");
+    net += t->net_amount;
+    tax += t->tax_amount;
+    gross += t->gross_amount;
+    lines += t->line_count;
+  }
+  require(r.exempt.tax_amount == 0, "tax on the exempt lines");
+  require(r.net_amount == net && r.tax_amount == tax && r.gross_amount == gross,
+          "the invoice's totals are not the rates' sums");
+  require(lines == in.line_count, "the rates' lines are not the lines passed");
+}
+
 const LawCheck kLawChecks[] = {
+    {"invoice_consumption_tax",
+     [](const void* args, const void* record) {
+       check_as<calls::InvoiceConsumptionTaxArgs, TavroInvoiceResult>(args, record, require_invoice);
+     }},
     {"consumption_tax",
      [](const void* args, const void* record) {
        check_as<calls::ConsumptionTaxArgs, TavroConsumptionTaxResult>(args, record, [](auto& in, auto& r) {
@@ -232,7 +257,8 @@ void run(const Frame& f, const calls::Entry& e, const std::vector<unsigned char>
   }
 
   require(record.guards_intact() && buffer.guards_intact(), "a guard byte changed");
-  const bool unusable = f.null_result || f.null_buffer || (e.takes_input && f.null_input) || f.length <= 0;
+  const bool unusable = f.null_result || f.null_buffer || (e.takes_input && f.null_input) || f.length <= 0 ||
+                        calls::null_array(e, args.data());
   require(status == -1 || status == 0 || status == 1, "the status is not -1, 0 or 1");
   require((status == -1) == unusable, "-1 answers exactly the unusable arguments");
   if (status == -1) {

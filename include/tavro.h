@@ -87,6 +87,80 @@ TAVRO_API int32_t tavro_calc_consumption_tax(uint64_t amount, uint16_t year, uin
                                              int32_t apply_reduced_rate, TavroConsumptionTaxResult* result,
                                              char* error_buffer, int32_t error_buffer_length);
 
+/* ---- Consumption tax of a qualified invoice (適格請求書の消費税額) ---- */
+
+/* The rate of an invoice's line. */
+#define TAVRO_TAX_RATE_STANDARD 1 /* the standard rate */
+#define TAVRO_TAX_RATE_REDUCED 2  /* the reduced rate (軽減税率) */
+#define TAVRO_TAX_RATE_EXEMPT 3   /* 非課税・不課税: no tax */
+
+/* How the tax of each rate of an invoice is rounded to the yen. */
+#define TAVRO_ROUNDING_FLOOR 1   /* fractions dropped (切捨て) */
+#define TAVRO_ROUNDING_CEIL 2    /* raised to the next yen (切上げ) */
+#define TAVRO_ROUNDING_HALF_UP 3 /* half a yen and more raised (四捨五入) */
+
+/* Input of tavro_calc_invoice_consumption_tax. */
+typedef struct TavroInvoiceInput {
+  uint16_t year; /* the transaction date: it chooses the rates */
+  uint8_t month;
+  uint8_t day;
+  int32_t prices_include_tax; /* 0: the lines are before tax; non-zero: including it */
+  uint32_t rounding;          /* TAVRO_ROUNDING_* */
+} TavroInvoiceInput;
+
+/* One line of an invoice. */
+typedef struct TavroInvoiceLine {
+  uint64_t amount;    /* before or including tax, as the input says */
+  uint32_t rate_kind; /* TAVRO_TAX_RATE_* */
+} TavroInvoiceLine;
+
+/* The lines of one rate: their sums and the tax computed once on them. The rate
+ * is the date's as written; 0/0 for the exempt lines and for a reduced rate the
+ * date's period has none of. */
+typedef struct TavroInvoiceRateTotal {
+  uint64_t net_amount;   /* 税抜, yen */
+  uint64_t tax_amount;   /* the tax of the rate, rounded once, yen */
+  uint64_t gross_amount; /* 税込, yen */
+  uint64_t rate_numer;   /* the rate; 0/0 for none */
+  uint64_t rate_denom;
+  uint32_t line_count; /* the lines of this rate */
+} TavroInvoiceRateTotal;
+
+/* Result of tavro_calc_invoice_consumption_tax: each rate's totals and the
+ * invoice's. The tax of a rate is rounded once on the rate's sum, never line by
+ * line: three lines of 99 yen before tax carry 29 yen at 10 %, not 27. */
+typedef struct TavroInvoiceResult {
+  TavroInvoiceRateTotal standard; /* the lines at the standard rate */
+  TavroInvoiceRateTotal reduced;  /* the lines at the reduced rate */
+  TavroInvoiceRateTotal exempt;   /* the lines without tax */
+  uint64_t net_amount;            /* the invoice's total before tax, yen */
+  uint64_t tax_amount;            /* the invoice's tax, the rates' taxes summed, yen */
+  uint64_t gross_amount;          /* the invoice's total including tax, yen */
+} TavroInvoiceResult;
+
+/*
+ * The consumption tax of a qualified invoice (適格請求書, 消費税法施行令
+ * article 70-10): the lines of each rate are summed first, and the tax of
+ * each rate is computed once on its sum and rounded once, in the direction
+ * asked. Before tax the tax is net × rate; on prices including tax it is
+ * gross × rate ÷ (1 + rate). The rates are those of the date. Rounding each
+ * line instead gives a different tax: three lines of 99 yen before tax carry
+ * 29 yen at 10 %, not 3 × 9 = 27.
+ *
+ * `lines` is read within `line_count` only; 0 lines is an empty invoice.
+ * OUT: *result on status 0 only.
+ * Status 1 (message in error_buffer, naming the field): an impossible date,
+ * a rate kind or rounding code other than those above, a reduced line on a
+ * date whose period has no reduced rate (naming the line), a sum or product
+ * beyond 64 bits.
+ * Status -1 when input, result or error_buffer is NULL, error_buffer_length
+ * <= 0, or lines is NULL with line_count above 0.
+ */
+TAVRO_API int32_t tavro_calc_invoice_consumption_tax(const TavroInvoiceInput* input,
+                                                     const TavroInvoiceLine* lines, uint32_t line_count,
+                                                     TavroInvoiceResult* result, char* error_buffer,
+                                                     int32_t error_buffer_length);
+
 /* ---- Withholding tax on fees paid to individuals (源泉徴収税額) ---- */
 
 /* Category codes of tavro_calc_withholding_tax. */
@@ -1458,6 +1532,10 @@ TAVRO_API int32_t tavro_law_calc_payslip(const TavroLaw* law, const TavroPayslip
 TAVRO_API int32_t tavro_law_calc_bonus_payslip(const TavroLaw* law, const TavroBonusPayslipInput* input,
                                                TavroBonusPayslipResult* result, char* error_buffer,
                                                int32_t error_buffer_length);
+TAVRO_API int32_t tavro_law_calc_invoice_consumption_tax(const TavroLaw* law, const TavroInvoiceInput* input,
+                                                         const TavroInvoiceLine* lines, uint32_t line_count,
+                                                         TavroInvoiceResult* result, char* error_buffer,
+                                                         int32_t error_buffer_length);
 
 #ifdef __cplusplus
 } /* extern "C" */

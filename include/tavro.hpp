@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -2061,6 +2062,125 @@ template <class Via>
   return detail::bonus_payslip(detail::Stateless{}, input);
 }
 
+enum class Rounding : std::uint32_t {
+  Floor = TAVRO_ROUNDING_FLOOR,     // fractions dropped (切捨て)
+  Ceil = TAVRO_ROUNDING_CEIL,       // raised to the next yen (切上げ)
+  HalfUp = TAVRO_ROUNDING_HALF_UP,  // half a yen and more raised (四捨五入)
+};
+
+struct InvoiceInput {
+  Date date;
+  bool prices_include_tax = false;
+  Rounding rounding = Rounding::Floor;
+};
+
+namespace detail {
+[[nodiscard]] inline TavroInvoiceInput to_c(const InvoiceInput& in) noexcept {
+  TavroInvoiceInput c{};
+  c.year = in.date.year;
+  c.month = in.date.month;
+  c.day = in.date.day;
+  c.prices_include_tax = in.prices_include_tax ? 1 : 0;
+  c.rounding = static_cast<std::uint32_t>(in.rounding);
+  return c;
+}
+}  // namespace detail
+
+enum class TaxRateKind : std::uint32_t {
+  Standard = TAVRO_TAX_RATE_STANDARD,  // the standard rate
+  Reduced = TAVRO_TAX_RATE_REDUCED,    // the reduced rate (軽減税率)
+  Exempt = TAVRO_TAX_RATE_EXEMPT,      // 非課税・不課税: no tax
+};
+
+struct InvoiceLine {
+  std::uint64_t amount = 0;
+  TaxRateKind rate_kind = TaxRateKind::Standard;
+};
+
+namespace detail {
+[[nodiscard]] inline TavroInvoiceLine to_c(const InvoiceLine& in) noexcept {
+  TavroInvoiceLine c{};
+  c.amount = in.amount;
+  c.rate_kind = static_cast<std::uint32_t>(in.rate_kind);
+  return c;
+}
+}  // namespace detail
+
+struct InvoiceRateTotal {
+  std::uint64_t net_amount = 0;
+  std::uint64_t tax_amount = 0;
+  std::uint64_t gross_amount = 0;
+  Rate rate;
+  std::uint32_t line_count = 0;
+
+  friend bool operator==(const InvoiceRateTotal&, const InvoiceRateTotal&) = default;
+};
+
+namespace detail {
+[[nodiscard]] inline InvoiceRateTotal from_c(const TavroInvoiceRateTotal& r) {
+  return InvoiceRateTotal{
+      r.net_amount,
+      r.tax_amount,
+      r.gross_amount,
+      Rate{r.rate_numer, r.rate_denom},
+      r.line_count,
+  };
+}
+}  // namespace detail
+
+struct InvoiceConsumptionTax {
+  InvoiceRateTotal standard;
+  InvoiceRateTotal reduced;
+  InvoiceRateTotal exempt;
+  std::uint64_t net_amount = 0;
+  std::uint64_t tax_amount = 0;
+  std::uint64_t gross_amount = 0;
+
+  friend bool operator==(const InvoiceConsumptionTax&, const InvoiceConsumptionTax&) = default;
+};
+
+namespace detail {
+[[nodiscard]] inline InvoiceConsumptionTax from_c(const TavroInvoiceResult& r) {
+  return InvoiceConsumptionTax{
+      from_c(r.standard),
+      from_c(r.reduced),
+      from_c(r.exempt),
+      r.net_amount,
+      r.tax_amount,
+      r.gross_amount,
+  };
+}
+}  // namespace detail
+
+namespace detail {
+template <class Via>
+[[nodiscard]] Result<InvoiceConsumptionTax> invoice_consumption_tax(Via via, const InvoiceInput& input,
+                                                                    std::span<const InvoiceLine> lines) {
+  const TavroInvoiceInput c_input = detail::to_c(input);
+  if (lines.size() > 0xFFFFFFFFU) {
+    return std::unexpected(Error{Status::Failed, "要素の数が4294967295を超えています: lines"});
+  }
+  std::vector<TavroInvoiceLine> c_lines;
+  c_lines.reserve(lines.size());
+  for (const InvoiceLine& element : lines) {
+    c_lines.push_back(detail::to_c(element));
+  }
+  return detail::run<TavroInvoiceResult>(
+      [&](TavroInvoiceResult& r, char* buffer, std::int32_t length) {
+        return call(via, tavro_calc_invoice_consumption_tax, tavro_law_calc_invoice_consumption_tax, &c_input,
+                    c_lines.data(), static_cast<std::uint32_t>(c_lines.size()), &r, buffer, length);
+      },
+      [](const TavroInvoiceResult& r) { return detail::from_c(r); });
+}
+}  // namespace detail
+
+// The consumption tax of a qualified invoice (適格請求書): each rate's lines
+// summed, taxed once and rounded once as the input asks.
+[[nodiscard]] inline Result<InvoiceConsumptionTax> invoice_consumption_tax(
+    const InvoiceInput& input, std::span<const InvoiceLine> lines) {
+  return detail::invoice_consumption_tax(detail::Stateless{}, input, lines);
+}
+
 // clang-format on
 /* ---- Law handles ---- */
 
@@ -2169,6 +2289,10 @@ class Law {
   }
   [[nodiscard]] Result<BonusPayslip> bonus_payslip(const BonusPayslipInput& input) const {
     return detail::bonus_payslip(law_, input);
+  }
+  [[nodiscard]] Result<InvoiceConsumptionTax> invoice_consumption_tax(
+    const InvoiceInput& input, std::span<const InvoiceLine> lines) const {
+    return detail::invoice_consumption_tax(law_, input, lines);
   }
   // clang-format on
   // The C handle, for the C functions themselves; still owned by this Law.

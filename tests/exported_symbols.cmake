@@ -21,6 +21,7 @@ set(expected
   tavro_calc_retirement_income_withholding
   tavro_calc_payslip
   tavro_calc_bonus_payslip
+  tavro_calc_invoice_consumption_tax
   tavro_law_open
   tavro_law_close
   tavro_law_calc_consumption_tax
@@ -42,4 +43,5 @@ set(expected
   tavro_law_calc_retirement_income_withholding
   tavro_law_calc_payslip
   tavro_law_calc_bonus_payslip
+  tavro_law_calc_invoice_consumption_tax
 )

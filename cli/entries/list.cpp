@@ -25,6 +25,7 @@ extern const Entry kDailyWithholdingEntry;
 extern const Entry kRetirementIncomeWithholdingEntry;
 extern const Entry kPayslipEntry;
 extern const Entry kBonusPayslipEntry;
+extern const Entry kInvoiceConsumptionTaxEntry;
 
 namespace {
 
@@ -48,6 +49,7 @@ constexpr const Entry* kEntries[] = {
     &kRetirementIncomeWithholdingEntry,
     &kPayslipEntry,
     &kBonusPayslipEntry,
+    &kInvoiceConsumptionTaxEntry,
 };
 
 }  // namespace

@@ -271,9 +271,9 @@ Outcome call(const Request& request, const Session& session) {
       .yen("employer_social_insurance_amount", "事業主負担の社会保険料",
           result.employer_social_insurance_amount)
       .yen("employer_cost_amount", "人件費", result.employer_cost_amount)
-      .object("social_insurance", row_of(result.social_insurance))
-      .object("employment_insurance", row_of(result.employment_insurance))
-      .object("withholding", row_of(result.withholding));
+      .object("social_insurance", {}, row_of(result.social_insurance))
+      .object("employment_insurance", {}, row_of(result.employment_insurance))
+      .object("withholding", {}, row_of(result.withholding));
   return outcome;
 }
 

@@ -21,4 +21,5 @@ set(TAVRO_CLI_ENTRY_SOURCES
   entries/retirement_income_withholding.cpp
   entries/payslip.cpp
   entries/bonus_payslip.cpp
+  entries/invoice_consumption_tax.cpp
 )

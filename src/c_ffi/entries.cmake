@@ -20,4 +20,5 @@ set(TAVRO_C_FFI_ENTRY_SOURCES
   c_ffi/retirement_income_withholding.cpp
   c_ffi/payslip.cpp
   c_ffi/bonus_payslip.cpp
+  c_ffi/invoice_consumption_tax.cpp
 )

@@ -517,6 +517,29 @@ _Static_assert(offsetof(TavroRetirementIncomeResult, bracket_rate_numer) == 208,
 _Static_assert(offsetof(TavroRetirementIncomeResult, bracket_rate_denom) == 216, "layout");
 _Static_assert(offsetof(TavroRetirementIncomeResult, bracket_deduction_amount) == 224, "layout");
 _Static_assert(sizeof(TavroRetirementIncomeResult) == 232, "layout");
+_Static_assert(offsetof(TavroInvoiceInput, year) == 0, "layout");
+_Static_assert(offsetof(TavroInvoiceInput, month) == 2, "layout");
+_Static_assert(offsetof(TavroInvoiceInput, day) == 3, "layout");
+_Static_assert(offsetof(TavroInvoiceInput, prices_include_tax) == 4, "layout");
+_Static_assert(offsetof(TavroInvoiceInput, rounding) == 8, "layout");
+_Static_assert(sizeof(TavroInvoiceInput) == 12, "layout");
+_Static_assert(offsetof(TavroInvoiceLine, amount) == 0, "layout");
+_Static_assert(offsetof(TavroInvoiceLine, rate_kind) == 8, "layout");
+_Static_assert(sizeof(TavroInvoiceLine) == 16, "layout");
+_Static_assert(offsetof(TavroInvoiceRateTotal, net_amount) == 0, "layout");
+_Static_assert(offsetof(TavroInvoiceRateTotal, tax_amount) == 8, "layout");
+_Static_assert(offsetof(TavroInvoiceRateTotal, gross_amount) == 16, "layout");
+_Static_assert(offsetof(TavroInvoiceRateTotal, rate_numer) == 24, "layout");
+_Static_assert(offsetof(TavroInvoiceRateTotal, rate_denom) == 32, "layout");
+_Static_assert(offsetof(TavroInvoiceRateTotal, line_count) == 40, "layout");
+_Static_assert(sizeof(TavroInvoiceRateTotal) == 48, "layout");
+_Static_assert(offsetof(TavroInvoiceResult, standard) == 0, "layout");
+_Static_assert(offsetof(TavroInvoiceResult, reduced) == 48, "layout");
+_Static_assert(offsetof(TavroInvoiceResult, exempt) == 96, "layout");
+_Static_assert(offsetof(TavroInvoiceResult, net_amount) == 144, "layout");
+_Static_assert(offsetof(TavroInvoiceResult, tax_amount) == 152, "layout");
+_Static_assert(offsetof(TavroInvoiceResult, gross_amount) == 160, "layout");
+_Static_assert(sizeof(TavroInvoiceResult) == 168, "layout");
 
 static int failures = 0;
 
@@ -687,6 +710,37 @@ static void check_payroll_withholding(void) {
         "bonus: null input");
 }
 
+/* The lines are read within their count only, and may be NULL only when
+ * there are none. */
+static void invoice_checks(void) {
+  TavroInvoiceInput input;
+  TavroInvoiceLine lines[3];
+  TavroInvoiceResult result;
+  char error[256];
+  memset(&input, 0, sizeof input);
+  input.year = 2024;
+  input.month = 4;
+  input.day = 1;
+  input.rounding = TAVRO_ROUNDING_FLOOR;
+  lines[0].amount = 99;
+  lines[0].rate_kind = TAVRO_TAX_RATE_STANDARD;
+  lines[1] = lines[0];
+  lines[2].amount = 1;
+  lines[2].rate_kind = 99; /* beyond the count: never read */
+  check(tavro_calc_invoice_consumption_tax(&input, lines, 2, &result, error, (int32_t)sizeof error) == 0 &&
+            result.standard.tax_amount == 19 && result.standard.line_count == 2 && result.tax_amount == 19,
+        "invoice: two lines of 99 yen, one rounding");
+  check(tavro_calc_invoice_consumption_tax(&input, lines, 3, &result, error, (int32_t)sizeof error) == 1,
+        "invoice: an unknown rate kind within the count");
+  check(tavro_calc_invoice_consumption_tax(&input, NULL, 0, &result, error, (int32_t)sizeof error) == 0 &&
+            result.gross_amount == 0 && result.standard.rate_numer == 10,
+        "invoice: no lines, NULL");
+  check(tavro_calc_invoice_consumption_tax(&input, NULL, 1, &result, error, (int32_t)sizeof error) == -1,
+        "invoice: NULL lines with a count");
+  check(tavro_calc_invoice_consumption_tax(NULL, lines, 2, &result, error, (int32_t)sizeof error) == -1,
+        "invoice: null input");
+}
+
 int main(void) {
   TavroConsumptionTaxResult result;
   char error[128];
@@ -708,6 +762,7 @@ int main(void) {
       "invalid date text");
 
   withholding_tax_checks();
+  invoice_checks();
   {
     TavroIncomeTaxResult income_tax;
     check(tavro_calc_income_tax(5000000, 2024, 4, 1, 1, &income_tax, error, (int32_t)sizeof error) == 0,

@@ -121,6 +121,26 @@ class Request {
     return tavro::Rate{numer, denom};
   }
 
+  // An array of records, each an array of `size` values.
+  [[nodiscard]] std::vector<std::vector<dom::element>> records(std::string_view key, std::size_t size) const {
+    std::vector<std::vector<dom::element>> out;
+    if (!given(key)) {
+      return out;
+    }
+    dom::array array;
+    if (element(key).get_array().get(array)) {
+      throw Unstatable{std::string(key) + " is no list"};
+    }
+    for (const dom::element item : array) {
+      dom::array values;
+      if (item.get_array().get(values) || values.size() != size) {
+        throw Unstatable{std::string(key) + " holds no array of " + std::to_string(size) + " values"};
+      }
+      out.emplace_back(values.begin(), values.end());
+    }
+    return out;
+  }
+
   [[nodiscard]] std::vector<std::uint64_t> list(std::string_view key) const {
     std::vector<std::uint64_t> out;
     if (!given(key)) {
@@ -139,6 +159,7 @@ class Request {
  private:
   [[nodiscard]] dom::element element(std::string_view key) const { return facts_.find(key)->second; }
 
+ public:
   template <class T>
   [[nodiscard]] static T in_range(std::string_view key, dom::element value) {
     std::uint64_t number = 0;
@@ -148,6 +169,7 @@ class Request {
     return static_cast<T>(number);
   }
 
+ private:
   std::map<std::string, dom::element, std::less<>> facts_;
 };
 
@@ -206,6 +228,14 @@ class Json {
       out_ += element.str();
     }
     out_ += ']';
+  }
+
+  template <class Record>
+  void record(std::string_view key, const Record& value) {
+    name(key);
+    Json inner;
+    write_fields(inner, value);  // generated, found by argument-dependent lookup
+    out_ += inner.str();
   }
 
   [[nodiscard]] std::string str() const { return std::string("{") + out_ + "}"; }

@@ -320,6 +320,23 @@ inline void write_fields(Json& json, const tavro::BonusPayslip& r) {
   json.object("withholding", r.withholding);
 }
 
+inline void write_fields(Json& json, const tavro::InvoiceRateTotal& r) {
+  json.number("net_amount", r.net_amount);
+  json.number("tax_amount", r.tax_amount);
+  json.number("gross_amount", r.gross_amount);
+  json.rate("rate_numer", "rate_denom", r.rate);
+  json.number("line_count", r.line_count);
+}
+
+inline void write_fields(Json& json, const tavro::InvoiceConsumptionTax& r) {
+  json.object("standard", r.standard);
+  json.object("reduced", r.reduced);
+  json.object("exempt", r.exempt);
+  json.number("net_amount", r.net_amount);
+  json.number("tax_amount", r.tax_amount);
+  json.number("gross_amount", r.gross_amount);
+}
+
 // tavro::consumption_tax and tavro::Law::consumption_tax.
 inline Answers consumption_tax(const Request& request, const tavro::Law& law) {
   static constexpr std::string_view kFacts[] = {
@@ -1134,6 +1151,32 @@ inline Answers bonus_payslip(const Request& request, const tavro::Law& law) {
   return {answer(per_call), answer(twin)};
 }
 
+// tavro::invoice_consumption_tax and tavro::Law::invoice_consumption_tax.
+inline Answers invoice_consumption_tax(const Request& request, const tavro::Law& law) {
+  static constexpr std::string_view kFacts[] = {
+      "date", "prices_include_tax", "rounding", "lines"
+  };
+  request.only(kFacts);
+  tavro::InvoiceInput arg_input{};
+  if (request.given("date")) {
+    arg_input.date = request.date("date");
+  }
+  arg_input.prices_include_tax = request.flag("prices_include_tax");
+  if (request.given("rounding")) {
+    arg_input.rounding = static_cast<tavro::Rounding>(request.number<std::uint32_t>("rounding"));
+  }
+  std::vector<tavro::InvoiceLine> arg_lines;
+  for (const auto& values : request.records("lines", 2)) {
+    tavro::InvoiceLine element{};
+    element.amount = Request::in_range<std::uint64_t>("lines", values[0]);
+    element.rate_kind = static_cast<tavro::TaxRateKind>(Request::in_range<std::uint32_t>("lines", values[1]));
+    arg_lines.push_back(element);
+  }
+  const auto per_call = tavro::invoice_consumption_tax(arg_input, arg_lines);
+  const auto twin = law.invoice_consumption_tax(arg_input, arg_lines);
+  return {answer(per_call), answer(twin)};
+}
+
 // The answers of a request to entry `name`; std::nullopt for no such entry.
 inline std::optional<Answers> answer_request(std::string_view name, const Request& request,
                                              const tavro::Law& law) {
@@ -1193,6 +1236,9 @@ inline std::optional<Answers> answer_request(std::string_view name, const Reques
   }
   if (name == "bonus_payslip") {
     return bonus_payslip(request, law);
+  }
+  if (name == "invoice_consumption_tax") {
+    return invoice_consumption_tax(request, law);
   }
   return std::nullopt;
 }

@@ -31,6 +31,9 @@ def value_of(field, value):
         # "N/D" as written: a Rate keeps it unreduced, as the command line passes it.
         numer, denom = value.split("/")
         return tavro.Rate(int(numer), int(denom))
+    if field.kind == "array":
+        # Each record an array of its values, as a tuple.
+        return [tuple(item) for item in value]
     return value
 
 

@@ -31,6 +31,12 @@ import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parents[1] / "tools" / "apigen"))
+
+import model as declarations  # noqa: E402
+
+# The subcommand of each entry, as the command line names it.
+COMMANDS = {e.name: e.cli.get("command", e.command) for e in declarations.load().entry_list()}
 
 
 def dump(value):
@@ -86,7 +92,7 @@ def batch_leg(tavro, cases, report):
 
 def command_arguments(request):
     """The command line of a request: its facts as options, by the command line's own rules."""
-    arguments = [request["entry"].replace("_", "-"), "--json"]
+    arguments = [COMMANDS.get(request["entry"], request["entry"].replace("_", "-")), "--json"]
     for key, value in request.items():
         if key == "entry" or value is None:
             continue
@@ -95,6 +101,10 @@ def command_arguments(request):
             arguments.append(option)
         elif value is False:
             arguments.append("--no-" + key.replace("_", "-"))
+        elif isinstance(value, list) and value and all(isinstance(v, list) for v in value):
+            # Records (an invoice's lines): the option once per record, its values joined by colons.
+            for item in value:
+                arguments += [option, ":".join(str(v) for v in item)]
         elif isinstance(value, list):
             arguments += [option, ",".join(str(v) for v in value)]
         else:

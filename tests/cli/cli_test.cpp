@@ -863,6 +863,18 @@ TEST(CliTest, UsageErrorsExitWithTwoBeforeAnyCall) {
         "--standard-monthly-remuneration", "300000", "--birth-date", "1981-05-10", "--insurer", "other",
         "--health-rate", "92/"},
        "found \"92/\""},
+      {{"invoice", "--date", "2024-04-01", "--line", "1000"}, "--line: expected AMOUNT:RATE_KIND"},
+      {{"invoice", "--date", "2024-04-01", "--line", "1000:standard:2"}, "--line: expected AMOUNT:RATE_KIND"},
+      {{"invoice", "--date", "2024-04-01", "--line", "1000:standard", "--line", "1000:food"},
+       "--line: rate_kind: expected a code from 0 to 4294967295 or a name: standard, reduced, exempt, found "
+       "\"1000:food\""},
+      {{"invoice", "--date", "2024-04-01", "--line", "-1:standard"},
+       "--line: amount: expected a whole number of yen from 0 to 18446744073709551615, found "
+       "\"-1:standard\""},
+      {{"invoice", "--line", "1000:standard"}, "missing --date"},
+      {{"invoice", "--date", "2024-04-01", "--rounding", "nearest"},
+       "--rounding: expected a code from 0 to 4294967295 or a name: floor, ceil, half-up"},
+      {{"invoice-consumption-tax", "--date", "2024-04-01"}, "unknown command \"invoice-consumption-tax\""},
       {{"frobnicate"}, "unknown command \"frobnicate\""},
       {{"batch", "--threads", "0"}, "--threads: expected a number of threads from 1 to 256, found \"0\""},
       {{"batch", "--threads", "2", "--threads", "3"}, "--threads is given twice"},
@@ -937,6 +949,17 @@ TEST(CliTest, BatchAnswersMalformedLinesInTheMiddleAndGoesOn) {
       {R"({"entry": "bonus_withholding", "date": "2026-07-10", "bonus_amount": 1, )"
        R"("previous_month_taxable_pay_amount": 0, "bonus_period_over_six_months": 1})",
        "bonus_period_over_six_months: expected true or false, found an integer"},
+      {R"({"entry": "invoice_consumption_tax", "date": "2024-04-01", "lines": 5})",
+       "lines: expected an array of [amount, rate_kind] arrays, at most 100000, found an integer"},
+      {R"({"entry": "invoice_consumption_tax", "date": "2024-04-01", "lines": [[1000, 1], 1000]})",
+       "lines: expected an array of [amount, rate_kind] arrays, at most 100000, found an integer"},
+      {R"({"entry": "invoice_consumption_tax", "date": "2024-04-01", "lines": [[1000]]})",
+       "found an array of 1 values"},
+      {R"({"entry": "invoice_consumption_tax", "date": "2024-04-01", "lines": [[1000, "food"]]})",
+       "lines.rate_kind: expected a code from 0 to 4294967295 or a name: standard, reduced, exempt"},
+      {R"({"entry": "invoice_consumption_tax", "date": "2024-04-01", "lines": [[-1, 1]]})",
+       "lines.amount: expected a whole number of yen"},
+      {R"({"entry": "invoice", "date": "2024-04-01"})", "unknown entry \"invoice\""},
       {"[1, 2]", "a request is a JSON object, found an array"},
       {R"({"entry": "consumption_tax", "amount": 1, "date": "2024-04-01"} {})", "not JSON"},
       {std::string(R"({"entry": "consumption_tax", "amount": 1, "date": ")") + "\xff" + R"("})", "not JSON"},
@@ -970,6 +993,30 @@ TEST(CliTest, BatchAnswersMalformedLinesInTheMiddleAndGoesOn) {
     EXPECT_EQ(refusal.at("error").substr(0, 7), "\"無効");
     EXPECT_EQ(lines.back(), good_answer);
   }
+}
+
+// An invoice's lines have storage of their own: as many as the capacity are
+// taken, one more is an invalid request.
+TEST(CliTest, BatchTakesAnInvoiceOfAsManyLinesAsItsCapacity) {
+  const auto invoice = [](std::size_t lines) {
+    std::string line = R"({"entry": "invoice_consumption_tax", "date": "2024-04-01", "lines": [)";
+    for (std::size_t i = 0; i < lines; ++i) {
+      line += i == 0 ? "[1, \"standard\"]" : ", [1, 1]";
+    }
+    return line + "]}\n";
+  };
+  const Ran run = tavro({"batch"}, invoice(100'000) + invoice(100'001));
+  EXPECT_EQ(run.status, 2);
+  const auto lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_NE(lines[0].find(R"("net_amount": 100000, "tax_amount": 10000, "gross_amount": 110000, )"
+                          R"("rate_numer": 10, "rate_denom": 100, "line_count": 100000})"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[1].find("lines: expected an array of [amount, rate_kind] arrays, at most 100000, found "
+                          "100001 records"),
+            std::string::npos)
+      << lines[1];
 }
 
 TEST(CliTest, BatchKeepsTheInputOrderOnAnyNumberOfThreads) {

@@ -5,6 +5,7 @@
 // run through tavro.hpp too.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -45,6 +46,36 @@ TEST(TavroHppTest, ConsumptionTax) {
   ASSERT_TRUE(standard);
   EXPECT_EQ(standard->applied_rate, (Rate{10, 100}));
   EXPECT_FALSE(standard->is_reduced_rate);
+}
+
+// The lines are any contiguous run: a vector, an array, a part of either.
+TEST(TavroHppTest, InvoiceConsumptionTaxTakesAnyRunOfLines) {
+  using tavro::TaxRateKind;
+  const std::vector<tavro::InvoiceLine> lines = {
+      {1234, TaxRateKind::Standard}, {567, TaxRateKind::Standard}, {890, TaxRateKind::Reduced}};
+  const tavro::InvoiceInput input{.date = {2024, 4, 1}};
+  const auto invoice = tavro::invoice_consumption_tax(input, lines);
+  ASSERT_TRUE(invoice) << invoice.error().message;
+  EXPECT_EQ(invoice->standard, (tavro::InvoiceRateTotal{1801, 180, 1981, Rate{10, 100}, 2}));
+  EXPECT_EQ(invoice->reduced, (tavro::InvoiceRateTotal{890, 71, 961, Rate{8, 100}, 1}));
+  EXPECT_EQ(invoice->tax_amount, 251U);
+
+  const std::array<tavro::InvoiceLine, 2> inclusive = {
+      {{999, TaxRateKind::Standard}, {300, TaxRateKind::Exempt}}};
+  const auto half_up = tavro::invoice_consumption_tax(
+      {.date = {2024, 4, 1}, .prices_include_tax = true, .rounding = tavro::Rounding::HalfUp}, inclusive);
+  ASSERT_TRUE(half_up);
+  EXPECT_EQ(half_up->standard.tax_amount, 91U);
+  EXPECT_EQ(half_up->exempt.net_amount, 300U);
+
+  const auto first = tavro::invoice_consumption_tax(input, std::span(lines).first(1));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->standard.line_count, 1U);
+  EXPECT_EQ(first->reduced.line_count, 0U);
+
+  const auto refused = tavro::invoice_consumption_tax({.date = {2019, 9, 30}}, lines);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().message.find("lines[2].rate_kind"), std::string::npos) << refused.error().message;
 }
 
 TEST(TavroHppTest, WithholdingTax) {

@@ -2,7 +2,8 @@
 // arithmetic written here in 128 bits rather than against the calculators:
 // the brokerage fee tiers share out the price, the income tax is continuous
 // at its bracket bounds, withholding never takes more than the payment,
-// consumption tax never falls as the amount grows, the deductions add up,
+// consumption tax never falls as the amount grows, an invoice's tax is each
+// rate's sum taxed once, the deductions add up,
 // a year-end adjustment's annual tax never falls as the salary grows, and the
 // tax on a salary never falls with pay nor rises with dependents. The seed is
 // fixed, and every failure names it and its round.
@@ -402,6 +403,88 @@ TEST(EntryPropertyTest, ConsumptionTaxNeverDecreasesAsTheAmountGrows) {
       EXPECT_LE(ra.tax_amount, rb.tax_amount);
     }
   }
+}
+
+// An invoice's tax of each rate is the rate's sum taxed once and rounded once
+// as asked, whatever the lines the sum is split into: before tax sum × rate,
+// including it sum × rate ÷ (1 + rate). Checked here in 128 bits against the
+// rates the one-amount entry reports for the date; an invoice fails exactly
+// when a sum, a product or a total leaves 64 bits, or a reduced line meets a
+// date without a reduced rate.
+TEST(EntryPropertyTest, InvoiceTaxIsEachRatesSumTaxedOnce) {
+  Random random(kSeed);
+  int answered = 0;
+  for (int round = 0; round < 3000; ++round) {
+    TAVRO_PROPERTY_TRACE(round);
+    TavroInvoiceInput input{};
+    random.date(1985, 2040, input.year, input.month, input.day);
+    input.prices_include_tax = random.flag();
+    input.rounding = static_cast<std::uint32_t>(1 + random.below(3));
+    std::vector<TavroInvoiceLine> lines(random.below(random.chance(80) ? 8 : 200));
+    for (TavroInvoiceLine& line : lines) {
+      line.amount = random.chance(90) ? random.below(1'000'000) : random.wide();
+      line.rate_kind = static_cast<std::uint32_t>(1 + random.below(3));
+    }
+    TavroInvoiceResult r;
+    char text[kBufferLength];
+    const auto status = tavro_calc_invoice_consumption_tax(
+        &input, lines.data(), static_cast<std::uint32_t>(lines.size()), &r, text, kBufferLength);
+    // The date's rates, as the one-amount entry applies them.
+    TavroConsumptionTaxResult standard{};
+    TavroConsumptionTaxResult reduced{};
+    ASSERT_EQ(
+        tavro_calc_consumption_tax(0, input.year, input.month, input.day, 0, &standard, text, kBufferLength),
+        0);
+    const bool has_reduced = tavro_calc_consumption_tax(0, input.year, input.month, input.day, 1, &reduced,
+                                                        text, kBufferLength) == 0;
+    Wide sums[3] = {};
+    bool reduced_refused = false;
+    for (const TavroInvoiceLine& line : lines) {
+      sums[line.rate_kind - 1] += line.amount;
+      reduced_refused = reduced_refused || (line.rate_kind == 2 && !has_reduced);
+    }
+    bool fits = !reduced_refused;
+    Wide taxes[3] = {};
+    Wide gross = 0;
+    for (int k = 0; k < 3; ++k) {
+      const Wide numer = k == 0                  ? standard.applied_rate_numer
+                         : k == 1 && has_reduced ? reduced.applied_rate_numer
+                                                 : 0;
+      const Wide denom = k == 0 ? standard.applied_rate_denom : reduced.applied_rate_denom;
+      fits = fits && sums[k] <= kMax && sums[k] * numer <= kMax;
+      if (!fits) {
+        break;
+      }
+      if (numer != 0) {
+        const Wide divisor = input.prices_include_tax != 0 ? denom + numer : denom;
+        const Wide product = sums[k] * numer;
+        const Wide quotient = product / divisor;
+        const Wide remainder = product % divisor;
+        taxes[k] = input.rounding == 1   ? quotient
+                   : input.rounding == 2 ? quotient + (remainder != 0 ? 1 : 0)
+                                         : quotient + (2 * remainder >= divisor ? 1 : 0);
+      }
+      const Wide rate_gross = input.prices_include_tax != 0 ? sums[k] : sums[k] + taxes[k];
+      fits = rate_gross <= kMax;
+      gross += rate_gross;
+    }
+    fits = fits && gross <= kMax;
+    ASSERT_EQ(status, fits ? 0 : 1) << text;
+    if (!fits) {
+      continue;
+    }
+    ++answered;
+    const TavroInvoiceRateTotal* totals[3] = {&r.standard, &r.reduced, &r.exempt};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(totals[k]->tax_amount, taxes[k]) << k;
+      EXPECT_EQ(input.prices_include_tax != 0 ? totals[k]->gross_amount : totals[k]->net_amount, sums[k])
+          << k;
+      EXPECT_EQ(totals[k]->net_amount + totals[k]->tax_amount, totals[k]->gross_amount) << k;
+    }
+    EXPECT_EQ(r.gross_amount, gross);
+    EXPECT_EQ(r.tax_amount, taxes[0] + taxes[1]);
+  }
+  EXPECT_GT(answered, 1000);
 }
 
 // The total deduction is the sum of the seven lines, listed once each in kind

@@ -85,6 +85,11 @@ TEST(EntryTableTest, InputsOfTheDeclaredFieldsReachCalculationsAndRefusals) {
       char buffer[256];
       const std::int32_t status =
           entry.entry(nullptr, args.data(), true, record.data(), buffer, sizeof buffer);
+      // -1 only for a count with no array behind it, as the Args pass it.
+      ASSERT_EQ(status == -1, calls::null_array(entry, args.data())) << status;
+      if (status == -1) {
+        continue;
+      }
       ASSERT_TRUE(status == 0 || status == 1) << status;
       if (status == 0) {
         ++successes;

@@ -141,6 +141,9 @@ inline const std::vector<EntryCall> kEntryCalls = every_call({
            calls::BonusWithholdingArgs{bonus_input(2025, 1, 1'668'062, 166'531, 1)}),
     sample("bonus withholding, before the tables",
            calls::BonusWithholdingArgs{bonus_input(2019, 2, 500'000, 300'000, 0)}),
+    sample("invoice of ten lines", invoice_args(10)),
+    sample("invoice of a thousand lines", invoice_args(1000)),
+    sample("invoice, a reduced line before the reduced rate", invoice_args(10, 2019, 9, 30)),
 });
 
 }  // namespace tavro::reliability

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "entry_table.hpp"
 #include "tavro.h"
 
 namespace tavro::reliability {
@@ -128,6 +129,27 @@ inline TavroBonusWithholdingInput bonus_input(std::uint16_t year, std::uint32_t 
   input.previous_month_taxable_pay_amount = previous;
   input.dependents_count = dependents;
   return input;
+}
+
+// An invoice of `count` lines on `date`, before tax, rounded down: amounts of
+// a few thousand yen, every third line at the reduced rate. The Args pass
+// their last `count` lines (see the table of calls).
+inline calls::InvoiceConsumptionTaxArgs invoice_args(std::uint32_t count, std::uint16_t year = 2024,
+                                                     std::uint8_t month = 4, std::uint8_t day = 1) {
+  calls::InvoiceConsumptionTaxArgs args;
+  std::memset(&args, 0, sizeof args);
+  args.input.year = year;
+  args.input.month = month;
+  args.input.day = day;
+  args.input.rounding = TAVRO_ROUNDING_FLOOR;
+  constexpr std::uint32_t kCapacity = sizeof args.lines / sizeof args.lines[0];
+  args.line_count = count;
+  for (std::uint32_t i = 0; i < count && i < kCapacity; ++i) {
+    TavroInvoiceLine& line = args.lines[kCapacity - count + i];
+    line.amount = 1'000 + 37 * std::uint64_t{i};
+    line.rate_kind = i % 3 == 2 ? TAVRO_TAX_RATE_REDUCED : TAVRO_TAX_RATE_STANDARD;
+  }
+  return args;
 }
 
 }  // namespace tavro::reliability

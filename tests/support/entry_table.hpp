@@ -28,6 +28,8 @@ inline constexpr std::uint64_t kHealthInsurerCodes[] = {TAVRO_HEALTH_INSURER_KYO
 inline constexpr std::uint64_t kPremiumRoundingCodes[] = {TAVRO_PREMIUM_ROUNDING_PAYROLL, TAVRO_PREMIUM_ROUNDING_CASH, TAVRO_PREMIUM_ROUNDING_FLOOR};
 inline constexpr std::uint64_t kEmploymentIndustryCodes[] = {TAVRO_EMPLOYMENT_INDUSTRY_GENERAL, TAVRO_EMPLOYMENT_INDUSTRY_AGRICULTURE, TAVRO_EMPLOYMENT_INDUSTRY_CONSTRUCTION};
 inline constexpr std::uint64_t kRetirementIncomeRuleCodes[] = {TAVRO_RETIREMENT_INCOME_RULE_GENERAL, TAVRO_RETIREMENT_INCOME_RULE_SPECIFIED_OFFICER, TAVRO_RETIREMENT_INCOME_RULE_SHORT_SERVICE, TAVRO_RETIREMENT_INCOME_RULE_NO_DECLARATION};
+inline constexpr std::uint64_t kInvoiceRoundingCodes[] = {TAVRO_ROUNDING_FLOOR, TAVRO_ROUNDING_CEIL, TAVRO_ROUNDING_HALF_UP};
+inline constexpr std::uint64_t kTaxRateKindCodes[] = {TAVRO_TAX_RATE_STANDARD, TAVRO_TAX_RATE_REDUCED, TAVRO_TAX_RATE_EXEMPT};
 inline constexpr std::uint64_t kSocialInsurancePremiumMonthExamples[] = {1, 3, 4, 12};
 inline constexpr std::uint64_t kSocialInsuranceStandardMonthlyRemunerationExamples[] = {58000, 98000, 300000, 650000, 1390000};
 inline constexpr std::uint64_t kPayslipPremiumMonthExamples[] = {0, 1, 4, 12};
@@ -154,6 +156,13 @@ struct BonusPayslipArgs {
   TavroBonusPayslipInput input;
 };
 
+struct InvoiceConsumptionTaxArgs {
+  static constexpr std::string_view kEntry = "invoice_consumption_tax";
+  TavroInvoiceInput input;
+  std::uint32_t line_count;
+  TavroInvoiceLine lines[1000];
+};
+
 inline constexpr Field kWithholdingTaxStepFields[] = {
     {.name = "label", .kind = Kind::Label, .offset = offsetof(TavroWithholdingTaxStep, label), .size = 64},
     {.name = "taxable_amount", .kind = Kind::Yen, .offset = offsetof(TavroWithholdingTaxStep, taxable_amount), .size = 8},
@@ -186,6 +195,11 @@ inline constexpr Field kYearEndAdjustmentLineFields[] = {
     {.name = "kind", .kind = Kind::Code, .offset = offsetof(TavroYearEndAdjustmentLine, kind), .size = 4, .codes = kYearEndDeductionCodes},
     {.name = "label", .kind = Kind::Label, .offset = offsetof(TavroYearEndAdjustmentLine, label), .size = 64},
     {.name = "amount", .kind = Kind::Yen, .offset = offsetof(TavroYearEndAdjustmentLine, amount), .size = 8},
+};
+
+inline constexpr Field kInvoiceLineFields[] = {
+    {.name = "amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceLine, amount), .size = 8},
+    {.name = "rate_kind", .kind = Kind::Code, .offset = offsetof(TavroInvoiceLine, rate_kind), .size = 4, .codes = kTaxRateKindCodes},
 };
 
 inline constexpr std::string_view kConsumptionTaxDocuments[] = {"consumption_tax/consumption_tax.json"};
@@ -789,6 +803,34 @@ inline constexpr Field kBonusPayslipResults[] = {
     {.name = "period_label", .kind = Kind::Label, .offset = offsetof(TavroBonusPayslipResult, withholding.period_label), .size = 64},
 };
 
+inline constexpr std::string_view kInvoiceConsumptionTaxDocuments[] = {"consumption_tax/consumption_tax.json"};
+inline constexpr Field kInvoiceConsumptionTaxInputs[] = {
+    {.name = "date", .kind = Kind::Date, .offset = offsetof(InvoiceConsumptionTaxArgs, input.year), .size = 4, .month_offset = offsetof(InvoiceConsumptionTaxArgs, input.month), .day_offset = offsetof(InvoiceConsumptionTaxArgs, input.day)},
+    {.name = "prices_include_tax", .kind = Kind::Flag, .offset = offsetof(InvoiceConsumptionTaxArgs, input.prices_include_tax), .size = 4, .is_signed = true},
+    {.name = "rounding", .kind = Kind::Code, .offset = offsetof(InvoiceConsumptionTaxArgs, input.rounding), .size = 4, .codes = kInvoiceRoundingCodes},
+    {.name = "lines", .kind = Kind::List, .offset = offsetof(InvoiceConsumptionTaxArgs, lines), .size = sizeof(TavroInvoiceLine), .capacity = 1000, .count_offset = offsetof(InvoiceConsumptionTaxArgs, line_count), .elements = kInvoiceLineFields},
+};
+inline constexpr Field kInvoiceConsumptionTaxResults[] = {
+    {.name = "net_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, standard.net_amount), .size = 8},
+    {.name = "tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, standard.tax_amount), .size = 8},
+    {.name = "gross_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, standard.gross_amount), .size = 8},
+    {.name = "rate", .kind = Kind::Rate, .offset = offsetof(TavroInvoiceResult, standard.rate_numer), .size = 8},
+    {.name = "line_count", .kind = Kind::Count, .offset = offsetof(TavroInvoiceResult, standard.line_count), .size = 4},
+    {.name = "net_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, reduced.net_amount), .size = 8},
+    {.name = "tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, reduced.tax_amount), .size = 8},
+    {.name = "gross_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, reduced.gross_amount), .size = 8},
+    {.name = "rate", .kind = Kind::Rate, .offset = offsetof(TavroInvoiceResult, reduced.rate_numer), .size = 8},
+    {.name = "line_count", .kind = Kind::Count, .offset = offsetof(TavroInvoiceResult, reduced.line_count), .size = 4},
+    {.name = "net_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, exempt.net_amount), .size = 8},
+    {.name = "tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, exempt.tax_amount), .size = 8},
+    {.name = "gross_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, exempt.gross_amount), .size = 8},
+    {.name = "rate", .kind = Kind::Rate, .offset = offsetof(TavroInvoiceResult, exempt.rate_numer), .size = 8},
+    {.name = "line_count", .kind = Kind::Count, .offset = offsetof(TavroInvoiceResult, exempt.line_count), .size = 4},
+    {.name = "net_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, net_amount), .size = 8},
+    {.name = "tax_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, tax_amount), .size = 8},
+    {.name = "gross_amount", .kind = Kind::Yen, .offset = offsetof(TavroInvoiceResult, gross_amount), .size = 8},
+};
+
 inline constexpr Entry kEntries[] = {
     Entry{"consumption_tax",
           [](const TavroLaw*, const void* args, bool /*pass_input*/, void* result, char* buffer, std::int32_t length) {
@@ -980,6 +1022,16 @@ inline constexpr Entry kEntries[] = {
             return tavro_law_calc_bonus_payslip(law, pass_input ? &x.input : nullptr, static_cast<TavroBonusPayslipResult*>(result), buffer, length);
           },
           sizeof(BonusPayslipArgs), sizeof(TavroBonusPayslipResult), true, kBonusPayslipInputs, kBonusPayslipResults, kBonusPayslipDocuments},
+    Entry{"invoice_consumption_tax",
+          [](const TavroLaw*, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const InvoiceConsumptionTaxArgs*>(args);
+            return tavro_calc_invoice_consumption_tax(pass_input ? &x.input : nullptr, x.line_count <= 1000 ? x.lines + (1000 - x.line_count) : nullptr, x.line_count, static_cast<TavroInvoiceResult*>(result), buffer, length);
+          },
+          [](const TavroLaw* law, const void* args, bool pass_input, void* result, char* buffer, std::int32_t length) {
+            const auto& x = *static_cast<const InvoiceConsumptionTaxArgs*>(args);
+            return tavro_law_calc_invoice_consumption_tax(law, pass_input ? &x.input : nullptr, x.line_count <= 1000 ? x.lines + (1000 - x.line_count) : nullptr, x.line_count, static_cast<TavroInvoiceResult*>(result), buffer, length);
+          },
+          sizeof(InvoiceConsumptionTaxArgs), sizeof(TavroInvoiceResult), true, kInvoiceConsumptionTaxInputs, kInvoiceConsumptionTaxResults, kInvoiceConsumptionTaxDocuments, [](const void* args) { return static_cast<const InvoiceConsumptionTaxArgs*>(args)->line_count > 1000; }},
 };
 
 // The entry of that name, or nullptr.

@@ -33,7 +33,8 @@ enum class Kind : std::uint8_t {
   Date,   // the year, month and day of a date (month and day at their own offsets)
   Year,   // a year alone
   Mask,   // bits of `codes`, or'ed
-  List,   // an array whose first elements are used: its count field at `count_offset`
+  List,   // an array whose first elements are used (a caller's array of records, passed
+          // apart: its last ones), its count field at `count_offset`
   Label,  // a NUL-terminated text of `size` bytes
   Rate,   // the numerator of a rate; the denominator follows it
   Other,  // anything else: any value
@@ -75,7 +76,17 @@ struct Entry {
   std::span<const Field> results;  // offsets within the result record
   // The law documents it reads, by their paths below src/registry/data.
   std::span<const std::string_view> documents;
+  // For an entry taking a caller's array with its count (an invoice's
+  // lines): whether the Args pass no array for a count above 0, which the
+  // entry must refuse as unusable. The Args hold the array last and pass its
+  // last `count` elements, so that a read beyond the count leaves the Args.
+  bool (*passes_null_array)(const void* args) = nullptr;
 };
+
+// Whether the Args at `args` are unusable for entry `e` by their array alone.
+inline bool null_array(const Entry& e, const void* args) {
+  return e.passes_null_array != nullptr && e.passes_null_array(args);
+}
 
 // ---- Reading and writing a field's value ----
 
@@ -299,6 +310,27 @@ void fill(std::span<const Field> fields, void* base, Source& s, bool plausible) 
             plausible || s.chance(60) ? 2018 + s.below(13) : (s.chance(75) ? 1960 + s.below(101) : s.any()));
         break;
       case Kind::List: {
+        if (!f.elements.empty()) {
+          // A caller's array of records: every length near the limits (none,
+          // one, a few, the capacity and just below and beyond it) and, now
+          // and then, a count no array holds, passed with none.
+          std::uint64_t n = 0;
+          const std::uint64_t pick = s.below(100);
+          if (plausible || pick < 50) {
+            n = s.below(plausible ? 12 : 4);
+          } else if (pick < 70) {
+            n = s.below(f.capacity + 1);
+          } else if (pick < 90) {
+            n = f.capacity - s.below(3);
+          } else {
+            n = s.chance(50) ? f.capacity + 1 : s.any();
+          }
+          write(base, f.count_offset, 4, n);
+          for (std::uint32_t i = 0; i < f.capacity; ++i) {
+            fill(f.elements, static_cast<unsigned char*>(base) + f.offset + i * f.size, s, plausible);
+          }
+          break;
+        }
         // Mostly a count within the capacity; its elements are amounts.
         std::uint64_t n = s.chance(85) ? s.below(f.capacity + 1) : (s.chance(50) ? f.capacity + 1 : s.any());
         if (plausible) {

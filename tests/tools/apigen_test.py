@@ -70,6 +70,10 @@ class FaultyDeclarations(unittest.TestCase):
         ("entries/social_insurance.toml", 'use = "premium_insured"', 'use = "premium_insureds"',
          "no field set premium_insureds"),
         ("shared.toml", 'name = "birth_date"', 'name = "birthday"', "a date is named date or <x>_date"),
+        ("entries/invoice_consumption_tax.toml", 'length = 100000\n', '',
+         "an array is a parameter with record, count and length"),
+        ("entries/invoice_consumption_tax.toml", 'kind = "record"\nrecord = "TavroInvoiceRateTotal"',
+         'kind = "record"', "a record field names its record"),
     ]
 
     def test_each_fault_is_named(self):

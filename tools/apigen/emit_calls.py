@@ -18,7 +18,11 @@ NAMES = "tests/support/entries.cmake"
 KIND = {
     "yen": "Yen", "count": "Count", "number": "Other", "code": "Code", "flag": "Flag", "date": "Date",
     "year": "Year", "mask": "Mask", "rate": "Rate", "label": "Label", "table": "List", "yen_list": "List",
+    "array": "List",
 }
+# The lines an Args holds for an array parameter: the benchmark's largest
+# invoice fits, and the builders reach every length up to it and beyond.
+ARRAY_CAPACITY = 1000
 CPP_TYPE = {"uint8_t": "std::uint8_t", "uint16_t": "std::uint16_t", "uint32_t": "std::uint32_t",
             "uint64_t": "std::uint64_t", "int32_t": "std::int32_t"}
 
@@ -49,7 +53,7 @@ def _field(model: m.Model, f: m.Field, owner: str, prefix: str, fields_of) -> st
     parts = [f'.name = "{f.name}"', f".kind = Kind::{kind}", f".offset = {at}"]
     if f.kind == "label":
         size = str(f.length)
-    elif f.kind == "table":
+    elif f.kind in ("table", "array"):
         size = f"sizeof({f.record})"
     elif f.kind == "yen_list":
         size = "sizeof(std::uint64_t)"
@@ -68,10 +72,10 @@ def _field(model: m.Model, f: m.Field, owner: str, prefix: str, fields_of) -> st
     if f.kind == "date":
         extra.append(f".month_offset = offsetof({owner}, {prefix}{f.members[1].name})")
         extra.append(f".day_offset = offsetof({owner}, {prefix}{f.members[2].name})")
-    if f.kind in ("table", "yen_list"):
-        extra.append(f".capacity = {f.length}")
+    if f.kind in ("table", "yen_list", "array"):
+        extra.append(f".capacity = {ARRAY_CAPACITY if f.kind == 'array' else f.length}")
         extra.append(f".count_offset = offsetof({owner}, {prefix}{f.count})")
-    if f.kind == "table":
+    if f.kind in ("table", "array"):
         extra.append(f".elements = {fields_of(f.record)}")
     return "{" + ", ".join(parts + extra) + "}"
 
@@ -118,7 +122,7 @@ def emit_table(model: m.Model) -> str:
                 used.append(f.codes)
             if f.kind == "record":
                 use_codes(model.records[f.record].fields)
-            if f.kind == "table":
+            if f.kind in ("table", "array", "nested"):
                 use_codes(model.records[f.record].fields)
 
     for e in entries:
@@ -142,12 +146,22 @@ def emit_table(model: m.Model) -> str:
     for e in entries:
         out.append(f"struct {args_name(e)} {{")
         out.append(f'  static constexpr std::string_view kEntry = "{e.name}";')
+        arrays = []
         for p in e.params:
             if p.kind == "record":
                 out.append(f"  {p.record} {p.name};")
                 continue
+            if p.kind == "array":
+                out.append(f"  std::uint32_t {p.count};")
+                arrays.append(p)
+                continue
             for member in p.members:
                 out.append(f"  {CPP_TYPE[member.c_type]} {member.name};")
+        for p in arrays:
+            # Last, so that the record ends where the array does: the adapter
+            # passes the array's last `count` elements, and a read beyond
+            # them leaves the record.
+            out.append(f"  {p.record} {p.name}[{ARRAY_CAPACITY}];")
         out.append("};")
         out.append("")
 
@@ -194,9 +208,17 @@ def emit_table(model: m.Model) -> str:
     for e in entries:
         a = args_name(e)
         arguments = []
+        null_array = "nullptr"
         for p in e.params:
             if p.kind == "record":
                 arguments.append(f"pass_input ? &x.{p.name} : nullptr")
+            elif p.kind == "array":
+                # A count beyond the array passes no array: the library must refuse it.
+                arguments.append(f"x.{p.count} <= {ARRAY_CAPACITY} ? x.{p.name} + ({ARRAY_CAPACITY} - x.{p.count})"
+                                 " : nullptr")
+                arguments.append(f"x.{p.count}")
+                null_array = (f"[](const void* args) {{ return static_cast<const {a}*>(args)->{p.count} > "
+                              f"{ARRAY_CAPACITY}; }}")
             else:
                 arguments += [f"x.{member.name}" for member in p.members]
         takes_input = any(p.kind == "record" for p in e.params)
@@ -216,7 +238,8 @@ def emit_table(model: m.Model) -> str:
         out.append(f"            return {e.c_twin}(law, {call_args}, {result}, buffer, length);")
         out.append("          },")
         out.append(f"          sizeof({a}), sizeof({e.result}), {'true' if takes_input else 'false'}, "
-                   f"k{camel(e.name)}Inputs, k{camel(e.name)}Results, k{camel(e.name)}Documents}},")
+                   f"k{camel(e.name)}Inputs, k{camel(e.name)}Results, k{camel(e.name)}Documents"
+                   + ("" if null_array == "nullptr" else f", {null_array}") + "},")
     out.append("};")
     out.append("")
     out.append("// The entry of that name, or nullptr.")

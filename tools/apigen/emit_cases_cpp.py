@@ -157,6 +157,21 @@ class Driver:
         counts = {f.count for f in fields if f.kind == "yen_list"}
         return [f.name for f in fields if f.name not in counts]
 
+    def elements(self, p: m.Field, name: str, body: list[str]) -> None:
+        """A vector of an array parameter's elements, each from an array of
+        its record's values in their C order."""
+        record = self.model.records[p.record]
+        body.append(f"  std::vector<tavro::{self.cpp.cpp_name(p.record)}> {name};")
+        body.append(f'  for (const auto& values : request.records("{p.name}", {len(record.fields)})) {{')
+        body.append(f"    tavro::{self.cpp.cpp_name(p.record)} element{{}};")
+        for i, f in enumerate(record.fields):
+            number = f'Request::in_range<{emit_cpp.INT[f.c_type]}>("{p.name}", values[{i}])'
+            if f.kind in ("code", "mask") and self.cpp.enum_of(f.codes):
+                number = f"static_cast<tavro::{self.cpp.enum_of(f.codes)}>({number})"
+            body.append(f"    element.{f.name} = {number};")
+        body.append(f"    {name}.push_back(element);")
+        body.append("  }")
+
     def arguments(self, e: m.Entry, body: list[str]) -> list[str]:
         """Statements declaring the C++ arguments of entry e; their names."""
         params, _, _ = self.cpp.parameters(e)
@@ -170,6 +185,8 @@ class Driver:
                 record = qualified(cpp_type.removeprefix("const ").removesuffix("&"))
                 body.append(f"  {record} {name}{{}};")
                 self.fill_record(p.record, name, body)
+            elif p.kind == "array":
+                self.elements(p, name, body)
             elif self.cpp.optional(p, e.params):
                 body.append(f"  {qualified(cpp_type)} {name};")
                 body.append(f'  if (request.given("{p.name}")) {{')

@@ -12,7 +12,9 @@ readers, the outputs) stays hand-written.
 
 What the command line reads of a declaration, beyond the C facts:
   entry    title, summary, example; cli.field_order = [field names] when the
-           options are not in the C order (stamp tax: a part's flag first)
+           options are not in the C order (stamp tax: a part's flag first);
+           cli.command = "..." when the subcommand is not the name's
+           kebab-case form
   input    help, required, default, alias, part; cli.list = "documents" on a
            code or mask: `--list-documents` prints its names
   codes    on each value: cli.name (the name the command line and batch take
@@ -111,6 +113,7 @@ FIELD_TYPES = {
     ("number", "uint8_t"): "Month",
     ("rate", None): "Rate",
     ("yen_list", "uint64_t"): "YenList",
+    ("array", None): "Records",
 }
 
 
@@ -176,13 +179,44 @@ def input_field_items(field: Field, index_of: dict[str, int], model: Model) -> l
              constant(field.part) if field.part else "kNoPart",
              str(field.length) if field.kind == "yen_list" else "0",
              code_names_variable(field.codes) if named_codes(field, model) else "{}",
-             literal(field.cli["list"]) if field.cli.get("list") else "{}"]
-    defaults = ["{}", "kNoPart", "0", "{}", "{}"]
+             literal(field.cli["list"]) if field.cli.get("list") else "{}",
+             elements_variable(field) if field.kind == "array" else "{}"]
+    if field.kind == "array":
+        extra[2] = str(field.length)
+    defaults = ["{}", "kNoPart", "0", "{}", "{}", "{}"]
     while extra and extra[-1] == defaults[len(extra) - 1]:
         extra.pop()
     if field.part and field.part not in index_of:
         raise DeclarationError(f"field {field.name}: its part {field.part} is no fact of the entry")
     return values + extra
+
+
+def elements_variable(field: Field) -> str:
+    return f"{constant(field.name)}Elements"
+
+
+def emit_elements(field: Field, model: Model) -> list[str]:
+    """The fields of one record of an array parameter, as its reader takes them."""
+    lines = [f"constexpr InputField {elements_variable(field)}[] = {{"]
+    for f in model.records[field.record].fields:
+        lines += wrapped(f"{INDENT * 2}{{", input_field_items(f, {}, model), "},", INDENT * 3)
+    return lines + ["};"]
+
+
+def emit_array(body: Body, param: Field, model: Model) -> None:
+    """The C array of an array parameter, built from the request's records."""
+    record = model.records[param.record]
+    k = constant(param.name)
+    n = len(record.fields)
+    body.add(f"const auto {param.name}_values = request.records({k});")
+    body.add(f"std::vector<{record.c_name}> {param.name}({param.name}_values.size() / {n});")
+    body.add(f"for (std::size_t i = 0; i < {param.name}.size(); ++i) {{")
+    for j, f in enumerate(record.fields):
+        value = f"{param.name}_values[i * {n} + {j}]"
+        if f.c_type != "uint64_t":
+            value = f"static_cast<std::{f.c_type}>({value})"
+        body.add(f"{INDENT}{param.name}[i].{f.name} = {value};")
+    body.add("}")
 
 
 def request_value(field: Field) -> str:
@@ -312,8 +346,9 @@ def record_calls(record: Record, source: str, conditions: Conditions) -> list[tu
         if f.cli.get("section"):
             calls.append((f".heading({literal(f.cli['section'])})", ""))
         if f.kind == "nested":
-            # A whole record of its own: a JSON object, not shown to people.
-            calls.append((f".object({literal(f.name)}, row_of({value}))", ""))
+            # A whole record of its own: a JSON object, shown to people as a
+            # table of one row where it has a label.
+            calls.append((f".object({literal(f.name)}, {label_literal(f.label)}, row_of({value}))", ""))
         elif f.kind == "yen":
             calls.append((f".yen({literal(f.name)}, {label}, {value})", ""))
         elif f.kind in ("count", "number", "year", "mask"):
@@ -464,6 +499,9 @@ def emit_call(entry: Entry, model: Model, facts: list[Field]) -> list[str]:
             for f in record.fields:
                 emit_member(body, param.name, f, record)
             args.append(f"&{param.name}")
+        elif param.kind == "array":
+            emit_array(body, param, model)
+            args += [f"{param.name}.data()", f"static_cast<std::uint32_t>({param.name}.size())"]
         elif param.kind == "date":
             args += ["date.year", "date.month", "date.day"]
         else:
@@ -523,16 +561,19 @@ def entry_file(entry: Entry, model: Model) -> str:
     rows: list[str] = []
     table_records(result, model, rows)
     uses_list = any(f.kind == "yen_list" for f in facts)
+    uses_array = any(f.kind == "array" for f in facts)
 
     shared = any(model.records[r].origin == "shared" for r in rows + [entry.result])
     shared = shared or any(model.codes[g].origin == "shared" for g in groups)
     shared = shared or any(p.kind == "record" and model.records[p.record].origin == "shared" for p in entry.params)
     sources = f"api/entries/{entry.name}.toml" + (" and api/shared.toml" if shared else "")
     out = [f"// Generated by tools/apigen from {sources}: do not edit.",
-           f"// tavro {entry.command}: {entry.c_function} or its law handle twin.",
+           f"// tavro {entry.cli.get('command', entry.command)}: {entry.c_function} or its law handle twin.",
            "// clang-format off", ""]
     if uses_list:
         out += ["#include <algorithm>", "#include <iterator>", ""]
+    if uses_array:
+        out += ["#include <vector>", ""]
     out += ['#include "entries.hpp"', "", "namespace tavro::cli {", "namespace {", ""]
     out.append("enum : std::size_t {")
     out += [f"{INDENT}{constant(f.name)}," for f in facts]
@@ -542,6 +583,13 @@ def entry_file(entry: Entry, model: Model) -> str:
         if named_codes(f, model) and f.codes not in named:
             named.append(f.codes)
             out += emit_code_names(f.codes, model) + [""]
+    for f in facts:
+        if f.kind == "array":
+            for g in model.records[f.record].fields:
+                if named_codes(g, model) and g.codes not in named:
+                    named.append(g.codes)
+                    out += emit_code_names(g.codes, model) + [""]
+            out += emit_elements(f, model) + [""]
     out.append("constexpr InputField kFields[] = {")
     for f in facts:
         out += wrapped(f"{INDENT * 2}{{", input_field_items(f, index_of, model), "},", INDENT * 3)
@@ -555,7 +603,7 @@ def entry_file(entry: Entry, model: Model) -> str:
     out += ["}  // namespace", "", "// Listed in list.cpp.", f"extern const Entry {entry_variable(entry)};", ""]
     out.append(f"const Entry {entry_variable(entry)}{{")
     for value in (literal(entry.name), literal(entry.title), literal(entry.summary), "kFields", "call",
-                  literal(entry.example)):
+                  literal(entry.example)) + ((literal(entry.cli["command"]),) if "command" in entry.cli else ()):
         out.append(f"{INDENT * 2}{value},")
     out += ["};", "", "}  // namespace tavro::cli", ""]
     return "\n".join(out)
@@ -597,7 +645,7 @@ def check_cli_keys(model: Model) -> None:
                     raise DeclarationError(f"{where}.{f.name}: a label_when case is {{field, equals|not_equals, label}}")
 
     for e in model.entry_list():
-        check(e.cli, {"field_order"}, e.name)
+        check(e.cli, {"field_order", "command"}, e.name)
         check_fields(e.params, e.name)
     for r in model.records.values():
         check(r.cli, set(), r.c_name)

@@ -256,7 +256,7 @@ class Emitter:
         for f in fields:
             if f.kind in ("code", "mask"):
                 self.emit_enum(f.codes)
-            if f.kind in ("table", "record"):
+            if f.kind in ("table", "record", "array"):
                 self.enums_of(self.model.records[f.record].fields)
 
     # ---- structs ----
@@ -548,6 +548,11 @@ class Emitter:
                 c_args.append(f"&c_{name}")
                 converts = True
                 continue
+            if p.kind == "array":
+                # Any contiguous run of elements: a std::vector, an array, a part of either.
+                params.append((f"std::span<const {self.cpp_name(p.record)}>", name, ""))
+                c_args += [f"c_{name}.data()", f"static_cast<std::uint32_t>(c_{name}.size())"]
+                continue
             if self.optional(p, e.params):
                 params.append((f"std::optional<{self.scalar(p)}>", name, ""))
                 c_args.append(f"{name}.value_or(0)")
@@ -579,7 +584,7 @@ class Emitter:
     def emit_entry(self, e: m.Entry) -> list[str]:
         self.out = []
         for p in e.params:
-            if p.kind == "record":
+            if p.kind in ("record", "array"):
                 self.input_struct(p.record)
         self.enums_of([p for p in e.params if p.kind != "record"])
         self.result_struct(e.result)
@@ -600,6 +605,19 @@ class Emitter:
                     out.append("    return std::unexpected(std::move(*refused));")
                     out.append("  }")
                 out.append(f"  const {record} c_{n} = detail::to_c({n});")
+        for p in e.params:
+            if p.kind != "array":
+                continue
+            n = e.cpp.get("params", {}).get(p.name, {}).get("name", p.name)
+            out.append(f"  if ({n}.size() > 0xFFFFFFFFU) {{")
+            # More than the C count holds: refused before the call, as C could not be told.
+            out.append(f'    return std::unexpected(Error{{Status::Failed, "要素の数が4294967295を超えています: {n}"}});')
+            out.append("  }")
+            out.append(f"  std::vector<{p.record}> c_{n};")
+            out.append(f"  c_{n}.reserve({n}.size());")
+            out.append(f"  for (const {self.cpp_name(p.record)}& element : {n}) {{")
+            out.append(f"    c_{n}.push_back(detail::to_c(element));")
+            out.append("  }")
         out.append(f"  return detail::run<{e.result}>(")
         out.append(f"      [&]({e.result}& r, char* buffer, std::int32_t length) {{")
         out += wrap_call("        return call", ["via", e.c_function, e.c_twin] + c_args + ["&r", "buffer", "length"],

@@ -137,6 +137,8 @@ def ctype(field: Field, model: Model) -> list[tuple[str, str]]:
             t = f"_P({field.record})"
         elif field.kind == "nested":
             t = field.record
+        elif field.kind == "array":
+            t = f"_P({field.record})" if m.name == field.name else CTYPES[m.c_type]
         else:
             t = CTYPES[m.c_type]
         out.append((m.name, t))
@@ -158,7 +160,7 @@ def record_order(model: Model) -> list[Record]:
 
     for entry in model.entry_list():
         for p in entry.params:
-            if p.kind == "record":
+            if p.kind in ("record", "array"):
                 add(p.record)
         for r in entry.records:
             add(r.c_name)
@@ -400,6 +402,9 @@ def arguments(fields: tuple[Field, ...], model: Model) -> list[Argument]:
     for f in fields:
         if f.kind == "record":
             out += arguments(model.records[f.record].fields, model)
+        elif f.kind == "array":
+            items = ", ".join(input_annotation(g, model) for g in model.records[f.record].fields)
+            out.append(Argument(keyword(f), f"Sequence[Tuple[{items}]]", None if f.required else "()", f))
         elif f.name in counts or f.part in grouped:
             continue
         elif f.name in grouped and f.part_type:
@@ -549,6 +554,30 @@ def c_arguments(entry: Entry, args: list[Argument]) -> list[str]:
     return out
 
 
+def array_text(a: Argument, model: Model, indent: str) -> list[str]:
+    """The C array of an array parameter, from a sequence of tuples of its
+    record's fields, each value checked and named by its place."""
+    record = model.records[a.field.record]
+    names = [keyword(f) for f in record.fields]
+    shape = "(" + ", ".join(names) + ")"
+    out = [
+        f"{indent}if isinstance({a.name}, (str, bytes)):",
+        f'{indent}    raise TypeError("{a.name} must be a sequence of {shape}")',
+        f"{indent}items = list({a.name})",
+        f'{indent}_integer("len({a.name})", len(items), _U32_MAX)',
+        f"{indent}c_{a.name} = (_native.{record.c_name} * len(items))()",
+        f"{indent}for i, item in enumerate(items):",
+        f"{indent}    try:",
+        f"{indent}        {', '.join(names)} = item",
+        f"{indent}    except (TypeError, ValueError):",
+        f'{indent}        raise TypeError(f"{a.name}[{{i}}] must be {shape}") from None',
+    ]
+    for f in record.fields:
+        expression = check(f, f"{a.name}[{{i}}].{f.name}", keyword(f)).replace('("', '(f"', 1)
+        out += assign(f"c_{a.name}[i].{f.name}", expression, indent + "    ")
+    return out
+
+
 def method_text(entry: Entry, model: Model) -> list[str]:
     if "doc" not in entry.python:
         raise DeclarationError(f"{entry.name}: the entry needs a python doc")
@@ -563,7 +592,13 @@ def method_text(entry: Entry, model: Model) -> list[str]:
         out.append(f"        c_input = _native.{c_input}()")
         out += fill(arguments(model.records[c_input].fields, model), "c_input", "        ")
         scalars = arguments(entry.params[1:], model)
-        call_arguments = ["ctypes.byref(c_input)"] + [check(a.field, a.name, a.name) for a in scalars]
+        call_arguments = ["ctypes.byref(c_input)"]
+        for a in scalars:
+            if a.field.kind == "array":
+                out += array_text(a, model, "        ")
+                call_arguments += [f"c_{a.name}", f"len(c_{a.name})"]
+            else:
+                call_arguments.append(check(a.field, a.name, a.name))
     else:
         call_arguments = c_arguments(entry, arguments(entry.params, model))
     out.append(f"        record = _native.{entry.result}()")
@@ -577,8 +612,9 @@ def entries_module(model: Model) -> str:
     entries = model.entry_list()
     groups = [g for g in model.codes.values() if g.enum]
     results = [model.records[e.result] for e in entries]
+    # The records a result holds: a table's elements, a record within it.
     elements = [r for r in record_order(model) if any(
-        f.kind == "table" and f.record == r.c_name for x in model.records.values() for f in x.fields)]
+        f.kind in ("table", "nested") and f.record == r.c_name for x in model.records.values() for f in x.fields)]
     out = [
         FIRST_LINE,
         '"""The calculations of the binding, one per entry of libtavro: their codes,',

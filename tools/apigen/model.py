@@ -63,6 +63,10 @@ stand for several C members:
              record    a parameter: const <record>* input (the record style)
              nested    a result's member that is a whole result record of
                        its own, `record` (a payslip's premiums)
+             array     a parameter after the input record: const <record>*
+                       <name> and its uint32_t count (named in `count`), a
+                       caller's array of any length; `length` is the most
+                       the command line and batch take
   c_type   the C type (implied for date, rate, label, table, record)
   length   array length (label, table, yen_list)
   comment  the trailing C comment in tavro.h (a "\n" continues it on the next
@@ -133,7 +137,7 @@ API = ROOT / "api"
 
 KINDS = {
     "yen", "count", "number", "code", "mask", "flag", "date", "year", "rate",
-    "label", "table", "yen_list", "record", "nested",
+    "label", "table", "yen_list", "record", "nested", "array",
 }
 C_SCALARS = {"uint8_t", "uint16_t", "uint32_t", "uint64_t", "int32_t"}
 FRONT_ENDS = ("cpp", "python", "cli")
@@ -406,6 +410,10 @@ def _field(table: dict, where: str, is_param: bool) -> Field:
         if not is_param or "record" not in table:
             raise DeclarationError(f"{where}: a record field is a parameter naming its record")
         types, names = (f"const {table['record']}*",), (name,)
+    elif kind == "array":
+        if not is_param or "record" not in table or "count" not in table or not isinstance(length, int):
+            raise DeclarationError(f"{where}: an array is a parameter with record, count and length")
+        types, names = (f"const {table['record']}*", "uint32_t"), (name, table["count"])
     else:
         if c_type not in C_SCALARS:
             raise DeclarationError(f"{where}: c_type {c_type!r} is no C scalar")
@@ -600,7 +608,7 @@ def _check(model: Model) -> None:
                 raise DeclarationError(f"{where}.{f.name}: no code group {f.codes}")
             if f.record and f.record not in model.records:
                 raise DeclarationError(f"{where}.{f.name}: no record {f.record}")
-            if f.count and (f.count not in by_name or by_name[f.count].kind != "count"):
+            if f.count and f.kind != "array" and (f.count not in by_name or by_name[f.count].kind != "count"):
                 raise DeclarationError(f"{where}.{f.name}: count {f.count} is no count field beside it")
             if f.part and (f.part not in by_name or by_name[f.part].kind != "flag"):
                 raise DeclarationError(f"{where}.{f.name}: part {f.part} is no flag beside it")

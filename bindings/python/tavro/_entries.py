@@ -86,6 +86,22 @@ class EmploymentIndustry(enum.IntEnum):
     CONSTRUCTION = 3  # 建設の事業
 
 
+class TaxRateKind(enum.IntEnum):
+    """The rate a line of an invoice is taxed at."""
+
+    STANDARD = 1  # the standard rate
+    REDUCED = 2  # the reduced rate (軽減税率)
+    EXEMPT = 3  # 非課税・不課税: no tax
+
+
+class Rounding(enum.IntEnum):
+    """How each rate's tax of an invoice becomes whole yen."""
+
+    FLOOR = 1  # fractions dropped (切捨て)
+    CEIL = 2  # raised to the next yen (切上げ)
+    HALF_UP = 3  # half a yen and more raised (四捨五入)
+
+
 class RetirementIncomeRule(enum.IntEnum):
     """The rule a retirement allowance's taxable income or tax was found by."""
 
@@ -557,6 +573,25 @@ class BonusPayslip:
     withholding: BonusWithholding
 
 
+@dataclasses.dataclass(frozen=True)
+class InvoiceRateTotal:
+    net_amount: int  # 税抜, yen
+    tax_amount: int  # the tax of the rate, rounded once, yen
+    gross_amount: int  # 税込, yen
+    rate: Rate
+    line_count: int  # the lines of this rate
+
+
+@dataclasses.dataclass(frozen=True)
+class InvoiceConsumptionTax:
+    standard: InvoiceRateTotal
+    reduced: InvoiceRateTotal
+    exempt: InvoiceRateTotal
+    net_amount: int  # the invoice's total before tax, yen
+    tax_amount: int  # the invoice's tax, the rates' taxes summed, yen
+    gross_amount: int  # the invoice's total including tax, yen
+
+
 # ---- Conversions ----
 
 
@@ -688,6 +723,16 @@ def _employment_insurance(s: _native.TavroEmploymentInsuranceResult) -> Employme
         _rate(s.employer_rate_numer, s.employer_rate_denom),
         s.employee_amount,
         s.employer_amount,
+    )
+
+
+def _invoice_rate_total(s: _native.TavroInvoiceRateTotal) -> InvoiceRateTotal:
+    return InvoiceRateTotal(
+        s.net_amount,
+        s.tax_amount,
+        s.gross_amount,
+        _rate(s.rate_numer, s.rate_denom),
+        s.line_count,
     )
 
 
@@ -1685,6 +1730,45 @@ class _Calculations:
             _bonus_withholding(record.withholding),
         )
 
+    def invoice_consumption_tax(
+        self,
+        *,
+        lines: Sequence[Tuple[int, TaxRateKind]] = (),
+        date: datetime.date,
+        prices_include_tax: bool = False,
+        rounding: Rounding = Rounding.FLOOR,
+    ) -> InvoiceConsumptionTax:
+        """The consumption tax of a qualified invoice (適格請求書) on `lines`, pairs of
+        an amount and its TaxRateKind: each rate's lines are summed and taxed once,
+        rounded as `rounding` says. Three lines of 99 yen before tax carry 29 yen,
+        not 27."""
+        c_input = _native.TavroInvoiceInput()
+        c_input.year, c_input.month, c_input.day = _date(date)
+        c_input.prices_include_tax = _flag("prices_include_tax", prices_include_tax)
+        c_input.rounding = _integer("rounding", rounding, _U32_MAX)
+        if isinstance(lines, (str, bytes)):
+            raise TypeError("lines must be a sequence of (amount, rate_kind)")
+        items = list(lines)
+        _integer("len(lines)", len(items), _U32_MAX)
+        c_lines = (_native.TavroInvoiceLine * len(items))()
+        for i, item in enumerate(items):
+            try:
+                amount, rate_kind = item
+            except (TypeError, ValueError):
+                raise TypeError(f"lines[{i}] must be (amount, rate_kind)") from None
+            c_lines[i].amount = _amount(f"lines[{i}].amount", amount)
+            c_lines[i].rate_kind = _integer(f"lines[{i}].rate_kind", rate_kind, _U32_MAX)
+        record = _native.TavroInvoiceResult()
+        self._call("tavro_calc_invoice_consumption_tax", record, ctypes.byref(c_input), c_lines, len(c_lines))
+        return InvoiceConsumptionTax(
+            _invoice_rate_total(record.standard),
+            _invoice_rate_total(record.reduced),
+            _invoice_rate_total(record.exempt),
+            record.net_amount,
+            record.tax_amount,
+            record.gross_amount,
+        )
+
 
 class _PerCall(_Calculations):
     """The calculations through the tavro_calc_* entries themselves, each
@@ -1715,6 +1799,7 @@ daily_withholding = _SHARED.daily_withholding
 retirement_income_withholding = _SHARED.retirement_income_withholding
 payslip = _SHARED.payslip
 bonus_payslip = _SHARED.bonus_payslip
+invoice_consumption_tax = _SHARED.invoice_consumption_tax
 
 # The public names of this module, as the package exports them.
 CODES = (
@@ -1724,6 +1809,8 @@ CODES = (
     "HealthInsurer",
     "PremiumRounding",
     "EmploymentIndustry",
+    "TaxRateKind",
+    "Rounding",
     "RetirementIncomeRule",
     "StampTaxDocument",
     "StampTaxFlag",
@@ -1757,6 +1844,8 @@ RECORDS = (
     "RetirementIncome",
     "Payslip",
     "BonusPayslip",
+    "InvoiceRateTotal",
+    "InvoiceConsumptionTax",
     "Spouse",
     "Medical",
     "LifeInsurance",
@@ -1781,5 +1870,6 @@ CALCULATIONS = (
     "retirement_income_withholding",
     "payslip",
     "bonus_payslip",
+    "invoice_consumption_tax",
 )
 __all__ = [*CODES, *RECORDS, *CALCULATIONS]

@@ -667,6 +667,45 @@ class TavroBonusPayslipResult(ctypes.Structure):
     ]
 
 
+class TavroInvoiceInput(ctypes.Structure):
+    _fields_ = [
+        ("year", _u16),
+        ("month", _u8),
+        ("day", _u8),
+        ("prices_include_tax", _i32),
+        ("rounding", _u32),
+    ]
+
+
+class TavroInvoiceLine(ctypes.Structure):
+    _fields_ = [
+        ("amount", _u64),
+        ("rate_kind", _u32),
+    ]
+
+
+class TavroInvoiceRateTotal(ctypes.Structure):
+    _fields_ = [
+        ("net_amount", _u64),
+        ("tax_amount", _u64),
+        ("gross_amount", _u64),
+        ("rate_numer", _u64),
+        ("rate_denom", _u64),
+        ("line_count", _u32),
+    ]
+
+
+class TavroInvoiceResult(ctypes.Structure):
+    _fields_ = [
+        ("standard", TavroInvoiceRateTotal),
+        ("reduced", TavroInvoiceRateTotal),
+        ("exempt", TavroInvoiceRateTotal),
+        ("net_amount", _u64),
+        ("tax_amount", _u64),
+        ("gross_amount", _u64),
+    ]
+
+
 #: Every record of the header, by its C name.
 RECORDS = {
     cls.__name__: cls
@@ -708,6 +747,10 @@ RECORDS = {
         TavroPayslipResult,
         TavroBonusPayslipInput,
         TavroBonusPayslipResult,
+        TavroInvoiceInput,
+        TavroInvoiceLine,
+        TavroInvoiceRateTotal,
+        TavroInvoiceResult,
     )
 }
 
@@ -783,6 +826,13 @@ PROTOTYPES = {
     + _BUFFER,
     "tavro_calc_payslip": (_P(TavroPayslipInput), _P(TavroPayslipResult)) + _BUFFER,
     "tavro_calc_bonus_payslip": (_P(TavroBonusPayslipInput), _P(TavroBonusPayslipResult)) + _BUFFER,
+    "tavro_calc_invoice_consumption_tax": (
+        _P(TavroInvoiceInput),
+        _P(TavroInvoiceLine),
+        _u32,
+        _P(TavroInvoiceResult),
+    )
+    + _BUFFER,
 }
 
 __all__ = [*RECORDS, "RECORDS", "PROTOTYPES"]
