@@ -74,6 +74,7 @@ TEST(PayslipPropertyTest, APayslipIsTheEntriesItComposes) {
       in.wage_closing_year = 0;
       in.wage_closing_month = 0;
       in.wage_closing_day = 0;
+      in.column = static_cast<std::uint32_t>(1 + source.below(2));
     }
     TavroPayslipResult slip{};
     char message[1024];

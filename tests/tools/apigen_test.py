@@ -72,8 +72,8 @@ class FaultyDeclarations(unittest.TestCase):
         ("shared.toml", 'name = "birth_date"', 'name = "birthday"', "a date is named date or <x>_date"),
         ("entries/invoice_consumption_tax.toml", 'length = 100000\n', '',
          "an array is a parameter with record, count and length"),
-        ("entries/invoice_consumption_tax.toml", 'kind = "record"\nrecord = "TavroInvoiceRateTotal"',
-         'kind = "record"', "a record field names its record"),
+        ("entries/invoice_consumption_tax.toml", 'kind = "nested"\nrecord = "TavroInvoiceRateTotal"',
+         'kind = "nested"', "a nested field is a record's member naming its record"),
     ]
 
     def test_each_fault_is_named(self):
