@@ -31,22 +31,11 @@ core::Result<TavroPayslipResult> compute(const TavroLaw* handle, Law& law, const
         !ran) {
       return core::fail(std::move(ran));
     }
-    parts.health_employee = r.social_insurance.health_employee_amount;
-    parts.pension_employee = r.social_insurance.pension_employee_amount;
-    parts.health_employer = r.social_insurance.health_employer_amount;
-    parts.pension_employer = r.social_insurance.pension_employer_amount;
-    if (r.social_insurance.pension_applied != 0) {
-      // The premium month was valid: the premiums read the same period.
-      auto pension = law.welfare_pension(core::LegalDate{in.premium_year, in.premium_month, 1});
-      if (!pension) {
-        return core::fail(pension.error());
-      }
-      auto child = core::child_contribution(r.social_insurance.pension_standard_amount,
-                                            (*pension)->child_contribution_rate);
-      if (!child) {
-        return core::fail(std::move(child));
-      }
-      parts.child_contribution = *child;
+    if (auto taken =
+            c_ffi::take_premiums(law, core::LegalDate{in.premium_year, in.premium_month, 1},
+                                 r.social_insurance, r.social_insurance.pension_standard_amount, parts);
+        !taken) {
+      return core::fail(std::move(taken));
     }
   }
   // Employment insurance on the whole pay, at the rates of the wage's closing date.
@@ -96,21 +85,8 @@ core::Result<TavroPayslipResult> compute(const TavroLaw* handle, Law& law, const
   }
   r.taxable_pay_amount = in.taxable_pay_amount;
   r.non_taxable_pay_amount = in.non_taxable_pay_amount;
-  r.gross_pay_amount = totals->gross_pay;
-  r.health_insurance_amount = parts.health_employee;
-  r.pension_insurance_amount = parts.pension_employee;
-  r.employment_insurance_amount = parts.employment_employee;
-  r.social_insurance_total_amount = totals->social_insurance_total;
-  r.taxable_pay_after_social_insurance_amount = totals->taxable_pay_after_social_insurance;
-  r.income_tax_amount = parts.income_tax;
   r.resident_tax_amount = parts.resident_tax;
-  r.other_deduction_amount = parts.other_deduction;
-  r.total_deduction_amount = totals->total_deduction;
-  r.net_pay_amount = totals->net_pay;
-  r.shortfall_amount = totals->shortfall;
-  r.child_contribution_amount = parts.child_contribution;
-  r.employer_social_insurance_amount = totals->employer_social_insurance;
-  r.employer_cost_amount = totals->employer_cost;
+  c_ffi::write_totals(parts, *totals, r);
   return r;
 }
 

@@ -11,7 +11,9 @@
 #include <string_view>
 
 #include "c_ffi/frame.hpp"
+#include "core/domains/payslip/totals.hpp"
 #include "core/error.hpp"
+#include "core/types/date.hpp"
 #include "tavro.h"
 
 namespace tavro::c_ffi {
@@ -56,6 +58,50 @@ void copy_insured(const From& from, To& to) noexcept {
   to.care_rate_denom = from.care_rate_denom;
   to.care_employee_rate_numer = from.care_employee_rate_numer;
   to.care_employee_rate_denom = from.care_employee_rate_denom;
+}
+
+// The shares of the premiums `p` into `parts`, and, where the pension is
+// owed, the employer's 子ども・子育て拠出金 on `pension_base` at the rate of the
+// month starting `first_day` (a valid date: the premiums read the same period).
+template <class Law, class Premiums>
+[[nodiscard]] core::Result<void> take_premiums(Law& law, core::LegalDate first_day, const Premiums& p,
+                                               std::uint64_t pension_base, core::PayslipParts& parts) {
+  parts.health_employee = p.health_employee_amount;
+  parts.pension_employee = p.pension_employee_amount;
+  parts.health_employer = p.health_employer_amount;
+  parts.pension_employer = p.pension_employer_amount;
+  if (p.pension_applied == 0) {
+    return {};
+  }
+  auto pension = law.welfare_pension(first_day);
+  if (!pension) {
+    return core::fail(pension.error());
+  }
+  auto child = core::child_contribution(pension_base, (*pension)->child_contribution_rate);
+  if (!child) {
+    return core::fail(std::move(child));
+  }
+  parts.child_contribution = *child;
+  return {};
+}
+
+// The amounts and totals both payslip records name alike.
+template <class Record>
+void write_totals(const core::PayslipParts& parts, const core::PayslipTotals& totals, Record& r) noexcept {
+  r.gross_pay_amount = totals.gross_pay;
+  r.health_insurance_amount = parts.health_employee;
+  r.pension_insurance_amount = parts.pension_employee;
+  r.employment_insurance_amount = parts.employment_employee;
+  r.social_insurance_total_amount = totals.social_insurance_total;
+  r.taxable_pay_after_social_insurance_amount = totals.taxable_pay_after_social_insurance;
+  r.income_tax_amount = parts.income_tax;
+  r.other_deduction_amount = parts.other_deduction;
+  r.total_deduction_amount = totals.total_deduction;
+  r.net_pay_amount = totals.net_pay;
+  r.shortfall_amount = totals.shortfall;
+  r.child_contribution_amount = parts.child_contribution;
+  r.employer_social_insurance_amount = totals.employer_social_insurance;
+  r.employer_cost_amount = totals.employer_cost;
 }
 
 }  // namespace tavro::c_ffi
