@@ -59,14 +59,21 @@ void check(const tavro::core::Result<Params>& loaded) {
 #define TAVRO_LOADER_OF(name) registry::load_##name##_params
 #define TAVRO_TEXT_TWIN(name) TAVRO_TEXT_TWIN_OF(name)
 #define TAVRO_TEXT_TWIN_OF(name) registry::load_##name##_params_from_text
+#define TAVRO_DOCUMENT(name) TAVRO_DOCUMENT_OF(name)
+#define TAVRO_DOCUMENT_OF(name) name##_document
 
+#if defined(TAVRO_FUZZ_LOADER_IS_payroll_withholding) || defined(TAVRO_FUZZ_LOADER_IS_daily_withholding)
 #ifdef TAVRO_FUZZ_LOADER_IS_payroll_withholding
+constexpr std::string_view kTables = "withholding_tax/payroll_2026.json";
+#else
+constexpr std::string_view kTables = "withholding_tax/daily_2026.json";
+#endif
 // The text stands in for the table document of 2026, which only a date of
 // 2026 reaches; the built-in index chooses the document by date, so other
-// dates load a built-in one.
+// dates load a built-in one (or none).
 void load(std::string_view text, LegalDate date) {
-  check(registry::load_payroll_withholding_params_from_text(
-      registry::payroll_withholding_document().source.text, "withholding_tax/payroll_2026.json", text, date));
+  check(TAVRO_TEXT_TWIN(TAVRO_FUZZ_LOADER)(registry::TAVRO_DOCUMENT(TAVRO_FUZZ_LOADER)().source.text, kTables,
+                                           text, date));
 }
 
 LegalDate covered_date() { return {2026, 7, 1}; }

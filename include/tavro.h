@@ -365,7 +365,7 @@ typedef struct TavroDailyWithholdingInput {
   uint32_t column;             /* TAVRO_PAYROLL_COLUMN_*, 丙 included */
   uint64_t taxable_pay_amount; /* the pay after social insurance for the days it covers */
   uint32_t days_count;         /* the days the pay covers: 1 for a day's pay, 7 for a week's */
-  uint32_t dependents_count;   /* 扶養親族等の数, at most 65535 */
+  uint32_t dependents_count; /* 扶養親族等の数, at most 65535; for 乙欄 those declared for 従たる給与 */
 } TavroDailyWithholdingInput;
 
 /* Result of tavro_calc_daily_withholding. */
@@ -397,16 +397,15 @@ typedef struct TavroDailyWithholdingResult {
  * there (fraction dropped); in the rows the printed tax; above 24,000 yen
  * the band's tax plus the excess times its rate, fractions dropped. 甲
  * counts dependents beyond seven at 50 yen a person off the seven-
- * dependent tax; 丙 counts none; 乙 with declared dependents is refused,
- * the table's deduction for them not being in the law data.
+ * dependent tax; 乙 takes 50 yen off its tax for each dependent declared
+ * for 従たる給与 (to 0 at most); 丙 counts none.
  *
  * OUT: *result on status 0 only; label bytes after each NUL are left as
  * they were.
  * Status 1 (message in error_buffer), in this order: a column code other
  * than 1 to 3, 0 days, more than 65535 dependents (all reported whatever
  * the date), an impossible date or one outside 2026-01-01 to 2026-12-31,
- * 乙 with declared dependents, then a pay so large that a product leaves
- * 64 bits.
+ * then a pay so large that a product leaves 64 bits.
  * Status -1 when input, result or error_buffer is NULL or
  * error_buffer_length <= 0.
  */

@@ -29,7 +29,8 @@ constexpr InputField kFields[] = {
     {"taxable_pay_amount", FieldType::Yen, true,
       "the pay after social insurance for the days it covers, yen"},
     {"days_count", FieldType::SmallCount, true, "the days the pay covers: 1 for a day's pay, 7 for a week's"},
-    {"dependents_count", FieldType::SmallCount, false, "扶養親族等の数 (甲 only; 丙 counts none)"},
+    {"dependents_count", FieldType::SmallCount, false,
+      "扶養親族等の数 (for 乙欄 those declared on the 従たる給与についての扶養控除等申告書; 丙 counts none)"},
 };
 
 std::string_view payroll_column_name(std::uint32_t code) {

@@ -50,36 +50,47 @@ TEST(DailyWithholdingLoader, TheTableOf2026AndNoOtherYear) {
   EXPECT_EQ(t.hei_bands[4].from, 116500U);
   EXPECT_EQ(t.hei_bands[4].tax, 28486U);
   EXPECT_EQ(t.dependent_deduction_per_person, 50U);
-  EXPECT_FALSE(t.otsu_deduction_per_person);
+  EXPECT_EQ(t.otsu_deduction_per_person, 50U);
 
   EXPECT_EQ(failure(registry::load_daily_withholding_params({2025, 12, 31})), out_of_range("2025-12-31"));
   EXPECT_EQ(failure(registry::load_daily_withholding_params({2027, 1, 1})), out_of_range("2027-01-01"));
 }
 
 TEST(DailyWithholdingLoader, RefusesATableTheLookUpCouldNotTrust) {
-  const std::string daily(data::daily_withholding_json);
-  const auto path = registry::daily_withholding_document().path;
+  constexpr std::string_view kTables = "withholding_tax/daily_2026.json";
+  const std::string index(data::daily_withholding_json);
+  const std::string daily(data::daily_2026_json);
   expect_for_every_date(
-      [](const std::string& text, LegalDate date) {
-        return registry::load_daily_withholding_params_from_text(text, date);
+      [&](const std::string& text, LegalDate date) {
+        return registry::load_daily_withholding_params_from_text(index, kTables, text, date);
       },
       {{2026, 7, 1}},
       {
           {"a gap between rows", edit(daily, "[3600, 3700,", "[3650, 3700,"),
-           parse_error(path,
-                       "2026-01-01から適用する期間の params.daily_table.rows[1]: "
+           parse_error(kTables,
+                       "history[0].params.daily_table.rows[1]: "
                        "行は前の行の未満の金額から始まり、その行の未満の金額は以上の金額を超えます")},
           {"丙's bands not from the rows' end",
            edit(daily, R"({ "from": 24000, "tax": 746,)", R"({ "from": 24100, "tax": 746,)"),
-           parse_error(path,
-                       "2026-01-01から適用する期間の params.daily_table.hei_bands[0]: "
+           parse_error(kTables,
+                       "history[0].params.daily_table.hei_bands[0]: "
                        "帯は最後の行の未満の金額から昇順に並びます")},
           {"a zero denominator in 丙's bands",
            edit(daily, R"("tax": 28486, "excess_rate": { "numer": 4084, "denom": 10000 })",
                 R"("tax": 28486, "excess_rate": { "numer": 4084, "denom": 0 })"),
-           zero_denominator(
-               "payroll_withholding/history[0]/params.daily_table.hei_bands[4].excess_rate.denom")},
+           zero_denominator("withholding_tax/daily_2026.json/daily_table/hei_bands[4]/excess_rate/denom")},
+          {"a period other than the index's",
+           edit(daily, R"("effective_until": "2026-12-31")", R"("effective_until": "2026-12-30")"),
+           parse_error(kTables,
+                       "history[0]: 適用期間が索引の 2026-01-01〜2026-12-31 と異なります: "
+                       "2026-01-01〜2026-12-30")},
       });
+  // The index may name only a built-in daily table document.
+  const std::string unknown = edit(index, "daily_2026.json", "daily_2028.json");
+  EXPECT_EQ(failure(registry::load_daily_withholding_params_from_index_text(unknown, {2026, 6, 1})),
+            parse_error(registry::daily_withholding_document().path,
+                        "2026-01-01から適用する期間の params.tables: 未知の税額表の文書です: "
+                        "withholding_tax/daily_2028.json"));
 }
 
 TEST(RetirementIncomeLoader, PeriodsByPaymentDate) {

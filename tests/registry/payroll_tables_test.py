@@ -76,7 +76,7 @@ def read_copy(path):
             copy["basic_deduction"].append({"up_to": open_bound(v[0]), "amount": int(v[1])})
         elif key == "electronic.tax_bracket":
             copy["tax_brackets"].append({"up_to": open_bound(v[0]), "rate": fraction(v[1]), "deduction": int(v[2])})
-        elif key in ("daily.ko_zero_below", "daily.dependent_deduction_per_person"):
+        elif key in ("daily.ko_zero_below", "daily.dependent_deduction_per_person", "daily.otsu_deduction_per_person"):
             daily[key.split(".")[1]] = int(rest)
         elif key == "daily.otsu_below_rate":
             daily["otsu_below_rate"] = fraction(rest)
@@ -146,7 +146,7 @@ def compare_daily_with_copy(year, d, copy, faults):
                  f"{year}: the daily table is in {'the copy' if d is None else 'the document'} only")
     if d is None or copy is None:
         return
-    for key in ("ko_zero_below", "otsu_below_rate", "dependent_deduction_per_person"):
+    for key in ("ko_zero_below", "otsu_below_rate", "dependent_deduction_per_person", "otsu_deduction_per_person"):
         faults.check(d.get(key) == copy.get(key), f"{year}: daily_table.{key} {d.get(key)} != {copy.get(key)}")
     faults.check(len(d["rows"]) == len(copy["rows"]), f"{year}: {len(d['rows'])} daily rows, copy {len(copy['rows'])}")
     for row, expected in zip(d["rows"], copy["rows"]):

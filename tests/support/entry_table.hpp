@@ -592,7 +592,7 @@ inline constexpr Field kEmploymentInsuranceResults[] = {
     {.name = "employer_amount", .kind = Kind::Yen, .offset = offsetof(TavroEmploymentInsuranceResult, employer_amount), .size = 8},
 };
 
-inline constexpr std::string_view kDailyWithholdingDocuments[] = {"withholding_tax/daily_2026.json"};
+inline constexpr std::string_view kDailyWithholdingDocuments[] = {"withholding_tax/daily_withholding.json", "withholding_tax/daily_2026.json"};
 inline constexpr Field kDailyWithholdingInputs[] = {
     {.name = "date", .kind = Kind::Date, .offset = offsetof(DailyWithholdingArgs, input.year), .size = 4, .month_offset = offsetof(DailyWithholdingArgs, input.month), .day_offset = offsetof(DailyWithholdingArgs, input.day)},
     {.name = "column", .kind = Kind::Code, .offset = offsetof(DailyWithholdingArgs, input.column), .size = 4, .codes = kPayrollColumnCodes},

@@ -13,6 +13,8 @@ This script turns them into
                                                           period that has one
   src/registry/data/withholding_tax/payroll_withholding.json   the periods and
                                                                their documents
+  src/registry/data/withholding_tax/daily_withholding.json     the same for the
+                                                               daily tables
 
 and never computes a tax. With --check it writes nothing and fails when a
 document differs from what the figures give (the test suite runs it so).
@@ -153,8 +155,8 @@ def read_figures(path):
             })
         elif key == "daily.citation.tables":
             fig["daily"]["tables"] = rest
-        elif key == "daily.dependent_deduction_per_person":
-            fig["daily"]["dependent_deduction_per_person"] = integer(rest, where)
+        elif key in ("daily.dependent_deduction_per_person", "daily.otsu_deduction_per_person"):
+            fig["daily"][key.split(".")[1]] = integer(rest, where)
         else:
             raise FiguresError(f"{where}: unknown key {key}")
     if not any(fig["daily"].values()):
@@ -198,7 +200,8 @@ def check_shape(fig, name):
 
 def check_daily_shape(daily, name):
     """The daily table is taken whole or not at all: a half-typed one is a typing error."""
-    for key in ("tables", "ko_zero_below", "otsu_below_rate", "dependent_deduction_per_person"):
+    for key in ("tables", "ko_zero_below", "otsu_below_rate", "dependent_deduction_per_person",
+                "otsu_deduction_per_person"):
         if key not in daily:
             raise FiguresError(f"{name}: the daily table has no daily.{key}")
     rows = daily["rows"]
@@ -275,7 +278,8 @@ def daily_lines(d):
     out.append('          "hei_bands": [')
     out += band_lines(d["hei_bands"], 12)
     out.append("          ],")
-    out.append(f'          "dependent_deduction_per_person": {d["dependent_deduction_per_person"]}')
+    out.append(f'          "dependent_deduction_per_person": {d["dependent_deduction_per_person"]},')
+    out.append(f'          "otsu_deduction_per_person": {d["otsu_deduction_per_person"]}')
     out.append("        }")
     return out
 
@@ -386,15 +390,16 @@ def daily_document(fig):
     return "\n".join(out) + "\n"
 
 
-def index_document(figs):
+def index_document(figs, description=("給与・賞与の源泉徴収税額表の適用期間（支払の日で選ぶ）と、期間ごとの税額表の文書"),
+                   name=None):
+    name = name or document_name
     out = ["{", f'  "domain": "{DOMAIN}",']
-    out.append('  "description": ' + text(
-        "給与・賞与の源泉徴収税額表の適用期間（支払の日で選ぶ）と、期間ごとの税額表の文書") + ",")
+    out.append('  "description": ' + text(description) + ",")
     out.append('  "history": [')
     for fig in figs:
         out.append("    {")
         out += period_head(fig, 6)
-        out.append('      "params": { "tables": %s }' % text(document_name(fig)))
+        out.append('      "params": { "tables": %s }' % text(name(fig)))
         out.append("    },")
     out[-1] = "    }"
     out.append("  ]")
@@ -414,9 +419,14 @@ def main(argv):
         return 1
     documents = {DATA / Path(document_name(fig)).name: table_document(fig) for fig in figs}
     documents[DATA / "payroll_withholding.json"] = index_document(figs)
-    for fig in figs:
-        if fig["daily"] is not None:
-            documents[DATA / Path(daily_document_name(fig)).name] = daily_document(fig)
+    daily = [fig for fig in figs if fig["daily"] is not None]
+    for fig in daily:
+        documents[DATA / Path(daily_document_name(fig)).name] = daily_document(fig)
+    # The daily tables have an index of their own, of the periods that have one, so that a date without a
+    # transcribed daily table is out of range rather than a fault of the whole index.
+    documents[DATA / "daily_withholding.json"] = index_document(
+        daily, "給与の日額表（甲欄・乙欄・丙欄）の適用期間（支払の日で選ぶ）と、期間ごとの日額表の文書",
+        daily_document_name)
     stale = []
     for path, content in documents.items():
         if check:

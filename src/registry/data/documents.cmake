@@ -19,17 +19,19 @@ set(TAVRO_DOCUMENTS
   social_insurance/standard_remuneration.json:standard_remuneration_json
   social_insurance/welfare_pension.json:welfare_pension_json
   social_insurance/employment_insurance.json:employment_insurance_json
-  withholding_tax/daily_2026.json:daily_withholding_json
+  withholding_tax/daily_withholding.json:daily_withholding_json
   income_tax/retirement_income.json:retirement_income_json
 )
-# The payroll tables, one document a period, read only through the payroll
-# index (payroll_withholding.json) that names them: embedded with accessors
-# like the others and listed by payroll_table_documents(), but with no loader
-# or fuzz target of their own (the payroll target feeds one of them).
+# The payroll tables, one document a period, read only through the index
+# that names them (payroll_withholding.json for the monthly and bonus tables,
+# daily_withholding.json for the daily ones): embedded with accessors like the
+# others and listed by payroll_table_documents(), but with no loader or fuzz
+# target of their own (the index's target feeds one of them).
 set(TAVRO_PAYROLL_TABLE_DOCUMENTS
   withholding_tax/payroll_2020.json:payroll_2020_json
   withholding_tax/payroll_2026.json:payroll_2026_json
   withholding_tax/payroll_2027.json:payroll_2027_json
+  withholding_tax/daily_2026.json:daily_2026_json
 )
 
 # The path (below this folder) and the name of the document `entry` of the

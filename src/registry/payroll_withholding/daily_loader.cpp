@@ -4,30 +4,51 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "registry/builtin.hpp"
 #include "registry/errors.hpp"
 #include "registry/load_document.hpp"
 #include "registry/payroll_withholding/daily_schema.hpp"
 #include "registry/payroll_withholding/loader.hpp"
+#include "registry/payroll_withholding/table_document.hpp"
 
 namespace tavro::registry {
 
 namespace {
 
 namespace schema = payroll_withholding;
+using schema::TableFaults;
 
-std::string zero_path(std::string_view domain, std::size_t i, std::string_view where) {
-  return fmt::format("{}/history[{}]/params.daily_table.{}.denom", domain, i, where);
+// The first zero denominator in document order.
+std::optional<core::TavroError> find_zero_denominator(const schema::DailyTable& t,
+                                                      const TableFaults& faults) {
+  if (t.otsu_below_rate.denom == 0) {
+    return faults.zero("daily_table/otsu_below_rate");
+  }
+  const auto in_bands = [&](const auto& bands, std::string_view name) -> std::optional<core::TavroError> {
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+      if (bands[b].excess_rate.denom == 0) {
+        return faults.zero(fmt::format("daily_table/{}[{}]/excess_rate", name, b));
+      }
+    }
+    return std::nullopt;
+  };
+  if (auto zero = in_bands(t.ko_bands, "ko_bands")) {
+    return zero;
+  }
+  if (auto zero = in_bands(t.otsu_bands, "otsu_bands")) {
+    return zero;
+  }
+  return in_bands(t.hei_bands, "hei_bands");
 }
 
-// The frame of the table the calculation relies on, in the period starting
-// on `from`: rows that follow each other from where 甲 and 丙 stop being 0,
-// and the bands of each column from the last row's end, rising.
-std::optional<core::TavroError> check_table(const schema::DailyTable& t, std::string_view from) {
+// The frame of the table the calculation relies on: rows that follow each
+// other from where 甲 and 丙 stop being 0, and the bands of each column from
+// the last row's end, rising.
+std::optional<core::TavroError> check_table(const schema::DailyTable& t, const TableFaults& faults) {
   const auto fault = [&](std::string_view where, std::string_view reason) {
-    return parse_error(daily_withholding_document().path,
-                       fmt::format("{}から適用する期間の params.daily_table.{}: {}", from, where, reason));
+    return faults.at(fmt::format("daily_table.{}", where), reason);
   };
   if (t.rows.empty()) {
     return fault("rows", "日額表に行がありません");
@@ -62,78 +83,68 @@ std::optional<core::TavroError> check_table(const schema::DailyTable& t, std::st
   return check_bands(t.hei_bands, "hei_bands");
 }
 
+core::DailyWithholdingParams convert_table(const schema::DailyParams& p) {
+  const auto& t = p.daily_table;
+  core::DailyWithholdingParams params;
+  params.label = std::string(p.label);
+  auto& table = params.table;
+  table.ko_zero_below = t.ko_zero_below;
+  table.otsu_below_rate = t.otsu_below_rate.to_rate();
+  table.rows.reserve(t.rows.size());
+  for (const auto& row : t.rows) {
+    core::DailyTableRow& out = table.rows.emplace_back();
+    out.from = row[0];
+    out.until = row[1];
+    std::copy(row.begin() + 2, row.begin() + 10, out.ko.begin());
+    out.otsu = row[10];
+    out.hei = row[11];
+  }
+  const auto bands = [](const auto& from, auto& to) {
+    to.reserve(from.size());
+    for (const auto& band : from) {
+      to.push_back({band.from, band.tax, band.excess_rate.to_rate()});
+    }
+  };
+  bands(t.ko_bands, table.ko_bands);
+  bands(t.otsu_bands, table.otsu_bands);
+  bands(t.hei_bands, table.hei_bands);
+  table.dependent_deduction_per_person = t.dependent_deduction_per_person;
+  // A table without it leaves a 乙 pay with declared dependents refused,
+  // never guessed.
+  table.otsu_deduction_per_person = t.otsu_deduction_per_person;
+  return params;
+}
+
+// The index of the periods that have a daily table, on the loading frame
+// like the payroll index: only the period in force has its document read.
 struct DailyWithholdingLoading {
-  using Schema = schema::DailyDocument;
+  using Schema = schema::Index;
   using Params = core::DailyWithholdingParams;
 
-  static constexpr LoadRules rules{.sweep = Sweep::BeforePeriodChecks};
+  static constexpr LoadRules rules{.sweep = Sweep::None};
 
-  // Every rate in document order.
-  static std::optional<std::string> zero_denominator(const Schema& document, std::size_t i) {
-    const auto& t = document.history[i].params.daily_table;
-    if (t.otsu_below_rate.denom == 0) {
-      return zero_path(document.domain, i, "otsu_below_rate");
-    }
-    for (std::size_t b = 0; b < t.ko_bands.size(); ++b) {
-      if (t.ko_bands[b].excess_rate.denom == 0) {
-        return zero_path(document.domain, i, fmt::format("ko_bands[{}].excess_rate", b));
-      }
-    }
-    for (std::size_t b = 0; b < t.otsu_bands.size(); ++b) {
-      if (t.otsu_bands[b].excess_rate.denom == 0) {
-        return zero_path(document.domain, i, fmt::format("otsu_bands[{}].excess_rate", b));
-      }
-    }
-    for (std::size_t b = 0; b < t.hei_bands.size(); ++b) {
-      if (t.hei_bands[b].excess_rate.denom == 0) {
-        return zero_path(document.domain, i, fmt::format("hei_bands[{}].excess_rate", b));
-      }
-    }
-    return std::nullopt;
-  }
+  std::optional<PayrollTablesText> tables_override;
 
-  static core::Result<Params> convert(const schema::DailyEntry& period) {
-    const auto& t = period.params.daily_table;
-    if (auto fault = check_table(t, period.effective_from)) {
-      return core::fail(std::move(*fault));
-    }
-    Params params;
-    params.label = std::string(period.params.label);
-    auto& table = params.table;
-    table.ko_zero_below = t.ko_zero_below;
-    table.otsu_below_rate = t.otsu_below_rate.to_rate();
-    table.rows.reserve(t.rows.size());
-    for (const auto& row : t.rows) {
-      core::DailyTableRow& out = table.rows.emplace_back();
-      out.from = row[0];
-      out.until = row[1];
-      std::copy(row.begin() + 2, row.begin() + 10, out.ko.begin());
-      out.otsu = row[10];
-      out.hei = row[11];
-    }
-    table.ko_bands.reserve(t.ko_bands.size());
-    for (const auto& band : t.ko_bands) {
-      table.ko_bands.push_back({band.from, band.tax, band.excess_rate.to_rate()});
-    }
-    table.otsu_bands.reserve(t.otsu_bands.size());
-    for (const auto& band : t.otsu_bands) {
-      table.otsu_bands.push_back({band.from, band.tax, band.excess_rate.to_rate()});
-    }
-    table.hei_bands.reserve(t.hei_bands.size());
-    for (const auto& band : t.hei_bands) {
-      table.hei_bands.push_back({band.from, band.tax, band.excess_rate.to_rate()});
-    }
-    table.dependent_deduction_per_person = t.dependent_deduction_per_person;
-    // What 乙 takes off a declared dependent is not in the document: the
-    // calculation refuses such a pay rather than guess it.
-    return params;
+  [[nodiscard]] core::Result<Params> convert(const schema::IndexEntry& period) const {
+    return schema::with_table_document<schema::DailyDocument, Params>(
+        daily_withholding_document().path, period, tables_override,
+        [](const schema::DailyEntry& own, const TableFaults& faults) -> core::Result<Params> {
+          if (auto zero = find_zero_denominator(own.params.daily_table, faults)) {
+            return core::fail(std::move(*zero));
+          }
+          if (auto fault = check_table(own.params.daily_table, faults)) {
+            return core::fail(std::move(*fault));
+          }
+          return convert_table(own.params);
+        });
   }
 };
 
 }  // namespace
 
-core::Result<LawBook<core::DailyWithholdingParams>> load_daily_withholding_book(const BookRequest& request) {
-  return load_book(request, daily_withholding_document(), DailyWithholdingLoading{});
+core::Result<LawBook<core::DailyWithholdingParams>> load_daily_withholding_book(
+    const BookRequest& request, std::optional<PayrollTablesText> tables) {
+  return load_book(request, daily_withholding_document(), DailyWithholdingLoading{tables});
 }
 
 }  // namespace tavro::registry

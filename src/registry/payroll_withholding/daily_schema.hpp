@@ -33,6 +33,7 @@ struct DailyTable {
   json::List<OtsuBand> otsu_bands;
   json::List<OtsuBand> hei_bands;
   std::uint64_t dependent_deduction_per_person = 0;
+  std::optional<std::uint64_t> otsu_deduction_per_person;
 };
 
 struct DailyParams {
@@ -74,6 +75,7 @@ struct Fields<payroll_withholding::DailyTable> {
       field("otsu_bands", &T::otsu_bands),
       field("hei_bands", &T::hei_bands),
       field("dependent_deduction_per_person", &T::dependent_deduction_per_person),
+      field("otsu_deduction_per_person", &T::otsu_deduction_per_person),
   };
 };
 

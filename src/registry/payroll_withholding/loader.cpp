@@ -11,29 +11,14 @@
 #include "registry/json/document.hpp"
 #include "registry/load_document.hpp"
 #include "registry/payroll_withholding/schema.hpp"
+#include "registry/payroll_withholding/table_document.hpp"
 
 namespace tavro::registry {
 
 namespace {
 
 namespace schema = payroll_withholding;
-
-// A fault of the table document's content, placed by its JSON path as the
-// reader places its own: history[0].params.monthly_table.rows[3]: ...
-class TableFaults {
- public:
-  explicit TableFaults(std::string_view path) : path_(path) {}
-
-  [[nodiscard]] core::TavroError at(std::string_view where, std::string_view reason) const {
-    return parse_error(path_, fmt::format("history[0].params.{}: {}", where, reason));
-  }
-  [[nodiscard]] core::TavroError zero(std::string_view where) const {
-    return zero_denominator(fmt::format("{}/{}/denom", path_, where));
-  }
-
- private:
-  std::string_view path_;
-};
+using schema::TableFaults;
 
 // The first zero denominator in document order.
 std::optional<core::TavroError> find_zero_denominator(const schema::Params& p, const TableFaults& faults) {
@@ -238,52 +223,20 @@ struct PayrollWithholdingLoading {
 
   static constexpr LoadRules rules{.sweep = Sweep::None};
 
-  // The domain of the index, which every table document repeats.
-  static constexpr std::string_view kDomain = "payroll_withholding";
-
   std::optional<PayrollTablesText> tables_override;
 
   [[nodiscard]] core::Result<Params> convert(const schema::IndexEntry& period) const {
-    const std::string_view index_path = payroll_withholding_document().path;
-    const auto builtin = payroll_table_document(period.params.tables);
-    if (!builtin) {
-      return core::fail(parse_error(
-          index_path, fmt::format("{}から適用する期間の params.tables: 未知の税額表の文書です: {}",
-                                  period.effective_from, period.params.tables)));
-    }
-    const json::Source source = tables_override && tables_override->path == builtin->path
-                                    ? json::Source{tables_override->text, false}
-                                    : builtin->source;
-    json::Parser parser;
-    auto tables = json::read_document<schema::Tables>(parser, source, builtin->path);
-    if (!tables) {
-      return core::fail(std::move(tables));
-    }
-    // The table document repeats its period: it must be the index's own.
-    if (tables->domain != kDomain) {
-      return core::fail(parse_error(
-          builtin->path, fmt::format("domain が索引の {} と異なります: {}", kDomain, tables->domain)));
-    }
-    if (tables->history.size() != 1) {
-      return core::fail(parse_error(
-          builtin->path,
-          fmt::format("history: 税額表の文書は期間を1つだけ持ちます: {}", tables->history.size())));
-    }
-    const schema::HistoryEntry& own = tables->history[0];
-    if (own.effective_from != period.effective_from || own.effective_until != period.effective_until) {
-      return core::fail(
-          parse_error(builtin->path, fmt::format("history[0]: 適用期間が索引の {}〜{} と異なります: {}〜{}",
-                                                 period.effective_from, period.effective_until.value_or(""),
-                                                 own.effective_from, own.effective_until.value_or(""))));
-    }
-    const TableFaults faults(builtin->path);
-    if (auto zero = find_zero_denominator(own.params, faults)) {
-      return core::fail(std::move(*zero));
-    }
-    if (auto fault = check_tables(own.params, faults)) {
-      return core::fail(std::move(*fault));
-    }
-    return convert_tables(own.params);
+    return schema::with_table_document<schema::Tables, Params>(
+        payroll_withholding_document().path, period, tables_override,
+        [](const schema::HistoryEntry& own, const TableFaults& faults) -> core::Result<Params> {
+          if (auto zero = find_zero_denominator(own.params, faults)) {
+            return core::fail(std::move(*zero));
+          }
+          if (auto fault = check_tables(own.params, faults)) {
+            return core::fail(std::move(*fault));
+          }
+          return convert_tables(own.params);
+        });
   }
 };
 

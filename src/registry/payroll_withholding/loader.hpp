@@ -55,20 +55,34 @@ load_payroll_withholding_params_from_index_text(std::string_view index_json, cor
 
 namespace tavro::registry {
 
-// The daily table (日額表) of each period, as a book of its own document (or
-// the request's text): never read by the salary and bonus calls. A date no
-// period covers is a DateOutOfRange.
+// The daily table (日額表) of each period, as a book of the built-in index
+// of the periods that have one (or the request's text) and the daily table
+// documents it names, read and checked as the payroll tables are (above).
+// Never read by the salary and bonus calls. A date no period covers is a
+// DateOutOfRange.
 [[nodiscard]] core::Result<LawBook<core::DailyWithholdingParams>> load_daily_withholding_book(
-    const BookRequest& request = {});
+    const BookRequest& request = {}, std::optional<PayrollTablesText> tables = std::nullopt);
 
 [[nodiscard]] inline core::Result<core::DailyWithholdingParams> load_daily_withholding_params(
     core::LegalDate date) {
   return params_of_day(load_daily_withholding_book({.date = date}), date);
 }
 
+// The same, reading `index_json` in place of the built-in index and
+// `tables_json` in place of the built-in daily table document at
+// `tables_path` (the others stay built in).
 [[nodiscard]] inline core::Result<core::DailyWithholdingParams> load_daily_withholding_params_from_text(
-    std::string_view json, core::LegalDate date) {
-  return params_of_day(load_daily_withholding_book({.date = date, .text = json}), date);
+    std::string_view index_json, std::string_view tables_path, std::string_view tables_json,
+    core::LegalDate date) {
+  return params_of_day(load_daily_withholding_book({.date = date, .text = index_json},
+                                                   PayrollTablesText{tables_path, tables_json}),
+                       date);
+}
+
+// The same with the built-in daily table documents, reading `index_json` only.
+[[nodiscard]] inline core::Result<core::DailyWithholdingParams> load_daily_withholding_params_from_index_text(
+    std::string_view index_json, core::LegalDate date) {
+  return params_of_day(load_daily_withholding_book({.date = date, .text = index_json}), date);
 }
 
 }  // namespace tavro::registry
