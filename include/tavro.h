@@ -388,12 +388,14 @@ typedef struct TavroDailyWithholdingResult {
 
 /*
  * Income tax withheld, surtaxes included, from pay by the day or the week
- * by the NTA's daily table (日額表) of the payment date: 2026 only (the
- * table of 令和8年分; other dates are refused). `taxable_pay_amount` is the
- * pay after social insurance for the `days_count` days it covers: it is
- * divided by the days (fraction dropped), taxed by the table and the tax
- * multiplied back by the days (1 for a day's pay, 7 for a week's). 甲 and
- * 丙 are 0 below the first row (3,500 yen), 乙 3.063 % of the day's pay
+ * by the NTA's daily table (日額表) of the payment date: the table of
+ * 令和8年分 in 2026 and of 令和9年分以降 from 2027 to 2047 (2020-2025 are
+ * refused, no two transcriptions of those tables being at hand).
+ * `taxable_pay_amount` is the pay after social insurance for the
+ * `days_count` days it was computed on (1 for a day's pay): it is divided
+ * by the days (fraction dropped), taxed by the table and the tax
+ * multiplied back by the days (所得税法 185条1項). 甲 and 丙 are 0 below
+ * the first row (3,500 yen; 3,700 from 2027), 乙 3.063 % of the day's pay
  * there (fraction dropped); in the rows the printed tax; above 24,000 yen
  * the band's tax plus the excess times its rate, fractions dropped. 甲
  * counts dependents beyond seven at 50 yen a person off the seven-
@@ -404,7 +406,7 @@ typedef struct TavroDailyWithholdingResult {
  * they were.
  * Status 1 (message in error_buffer), in this order: a column code other
  * than 1 to 3, 0 days, more than 65535 dependents (all reported whatever
- * the date), an impossible date or one outside 2026-01-01 to 2026-12-31,
+ * the date), an impossible date or one outside 2026-01-01 to 2047-12-31,
  * then a pay so large that a product leaves 64 bits.
  * Status -1 when input, result or error_buffer is NULL or
  * error_buffer_length <= 0.

@@ -31,7 +31,7 @@ std::string parse_error(std::string_view document, std::string_view cause) {
   return "JSONのパースに失敗しました: path=" + std::string(document) + ", cause=" + std::string(cause);
 }
 
-TEST(DailyWithholdingLoader, TheTableOf2026AndNoOtherYear) {
+TEST(DailyWithholdingLoader, TheTablesOf2026And2027) {
   const auto params = registry::load_daily_withholding_params({2026, 1, 1});
   ASSERT_TRUE(params) << params.error().render();
   EXPECT_EQ(params->label, "令和8年分");
@@ -52,8 +52,23 @@ TEST(DailyWithholdingLoader, TheTableOf2026AndNoOtherYear) {
   EXPECT_EQ(t.dependent_deduction_per_person, 50U);
   EXPECT_EQ(t.otsu_deduction_per_person, 50U);
 
+  // From 2027 to the end of the monthly tables' period: rows from 3,700 yen
+  // and 甲's fourth band from 58,000 yen.
+  for (const LegalDate date : {LegalDate{2027, 1, 1}, LegalDate{2047, 12, 31}}) {
+    const auto later = registry::load_daily_withholding_params(date);
+    ASSERT_TRUE(later) << later.error().render();
+    EXPECT_EQ(later->label, "令和9年分以降");
+    EXPECT_EQ(later->table.ko_zero_below, 3700U);
+    ASSERT_EQ(later->table.rows.size(), 203U);
+    EXPECT_EQ(later->table.rows.back().ko[0], 2220U);
+    EXPECT_EQ(later->table.rows.back().hei, 722U);
+    EXPECT_EQ(later->table.ko_bands[3].from, 58000U);
+    EXPECT_EQ(later->table.otsu_bands[1].tax, 22180U);
+    EXPECT_EQ(later->table.otsu_deduction_per_person, 50U);
+  }
+
   EXPECT_EQ(failure(registry::load_daily_withholding_params({2025, 12, 31})), out_of_range("2025-12-31"));
-  EXPECT_EQ(failure(registry::load_daily_withholding_params({2027, 1, 1})), out_of_range("2027-01-01"));
+  EXPECT_EQ(failure(registry::load_daily_withholding_params({2048, 1, 1})), out_of_range("2048-01-01"));
 }
 
 TEST(DailyWithholdingLoader, RefusesATableTheLookUpCouldNotTrust) {

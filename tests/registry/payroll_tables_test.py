@@ -300,15 +300,15 @@ class PayrollTablesTest(unittest.TestCase):
         self.assertEqual(counts, {"2020": 245, "2026": 231, "2027": 228})
 
     def test_daily_rows_as_published(self):
-        # Rows of 100 yen from the first taxed amount up to 24,000 yen; the periods whose daily table
-        # has no second transcription yet carry none.
+        # Rows of 100 yen from the first taxed amount up to 24,000 yen; 令和2年分〜令和7年分, whose daily
+        # table has no second transcription yet, carries none.
         counts = {}
         for period, _ in periods():
             year = period["effective_from"][:4]
             document = daily_document(year)
             if document is not None:
                 counts[year] = len(document["history"][0]["params"]["daily_table"]["rows"])
-        self.assertEqual(counts, {"2026": 205})
+        self.assertEqual(counts, {"2026": 205, "2027": 203})
 
 
 if __name__ == "__main__":

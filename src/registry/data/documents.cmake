@@ -32,6 +32,7 @@ set(TAVRO_PAYROLL_TABLE_DOCUMENTS
   withholding_tax/payroll_2026.json:payroll_2026_json
   withholding_tax/payroll_2027.json:payroll_2027_json
   withholding_tax/daily_2026.json:daily_2026_json
+  withholding_tax/daily_2027.json:daily_2027_json
 )
 
 # The path (below this folder) and the name of the document `entry` of the
