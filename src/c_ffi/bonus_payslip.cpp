@@ -37,20 +37,11 @@ core::Result<TavroBonusPayslipResult> compute(const TavroLaw* handle, Law& law,
     return core::fail(std::move(taken));
   }
   if (in.employment_industry != 0) {
-    TavroEmploymentInsuranceInput wage{};
-    wage.year = in.year;
-    wage.month = in.month;
-    wage.day = in.day;
-    wage.industry = in.employment_industry;
-    wage.rounding = in.rounding;
-    wage.wage_amount = in.bonus_amount;
-    if (auto ran = c_ffi::run_part(handle, "employment_insurance", tavro_calc_employment_insurance,
-                                   tavro_law_calc_employment_insurance, wage, r.employment_insurance);
-        !ran) {
-      return core::fail(std::move(ran));
+    if (auto taken = c_ffi::take_employment(handle, in, core::LegalDate{in.year, in.month, in.day},
+                                            in.bonus_amount, r.employment_insurance, parts);
+        !taken) {
+      return core::fail(std::move(taken));
     }
-    parts.employment_employee = r.employment_insurance.employee_amount;
-    parts.employment_employer = r.employment_insurance.employer_amount;
   }
   auto before = core::payslip_before_tax(parts);
   if (!before) {

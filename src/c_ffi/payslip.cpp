@@ -45,20 +45,14 @@ core::Result<TavroPayslipResult> compute(const TavroLaw* handle, Law& law, const
       return core::fail(std::move(before));
     }
     const bool closing = in.wage_closing_year != 0 || in.wage_closing_month != 0 || in.wage_closing_day != 0;
-    TavroEmploymentInsuranceInput wage{};
-    wage.year = closing ? in.wage_closing_year : in.year;
-    wage.month = closing ? in.wage_closing_month : in.month;
-    wage.day = closing ? in.wage_closing_day : in.day;
-    wage.industry = in.employment_industry;
-    wage.rounding = in.rounding;
-    wage.wage_amount = before->gross_pay;
-    if (auto ran = c_ffi::run_part(handle, "employment_insurance", tavro_calc_employment_insurance,
-                                   tavro_law_calc_employment_insurance, wage, r.employment_insurance);
-        !ran) {
-      return core::fail(std::move(ran));
+    const core::LegalDate date =
+        closing ? core::LegalDate{in.wage_closing_year, in.wage_closing_month, in.wage_closing_day}
+                : core::LegalDate{in.year, in.month, in.day};
+    if (auto taken =
+            c_ffi::take_employment(handle, in, date, before->gross_pay, r.employment_insurance, parts);
+        !taken) {
+      return core::fail(std::move(taken));
     }
-    parts.employment_employee = r.employment_insurance.employee_amount;
-    parts.employment_employer = r.employment_insurance.employer_amount;
   }
   // The income tax on the taxable pay the premiums leave.
   auto before = core::payslip_before_tax(parts);

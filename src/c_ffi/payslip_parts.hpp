@@ -60,6 +60,29 @@ void copy_insured(const From& from, To& to) noexcept {
   to.care_employee_rate_denom = from.care_employee_rate_denom;
 }
 
+// Employment insurance on `wage` at the rates of `date`, for the industry and
+// rounding of the payslip's input `in`, into `out` and its shares into `parts`.
+template <class In>
+[[nodiscard]] core::Result<void> take_employment(const TavroLaw* handle, const In& in, core::LegalDate date,
+                                                 std::uint64_t wage, TavroEmploymentInsuranceResult& out,
+                                                 core::PayslipParts& parts) {
+  TavroEmploymentInsuranceInput input{};
+  input.year = date.year;
+  input.month = date.month;
+  input.day = date.day;
+  input.industry = in.employment_industry;
+  input.rounding = in.rounding;
+  input.wage_amount = wage;
+  if (auto ran = run_part(handle, "employment_insurance", tavro_calc_employment_insurance,
+                          tavro_law_calc_employment_insurance, input, out);
+      !ran) {
+    return ran;
+  }
+  parts.employment_employee = out.employee_amount;
+  parts.employment_employer = out.employer_amount;
+  return {};
+}
+
 // The shares of the premiums `p` into `parts`, and, where the pension is
 // owed, the employer's 子ども・子育て拠出金 on `pension_base` at the rate of the
 // month starting `first_day` (a valid date: the premiums read the same period).

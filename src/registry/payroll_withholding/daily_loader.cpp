@@ -20,67 +20,39 @@ namespace {
 namespace schema = payroll_withholding;
 using schema::TableFaults;
 
+constexpr std::string_view kKey = "daily_table";
+constexpr std::string_view kName = "日額表";
+
 // The first zero denominator in document order.
 std::optional<core::TavroError> find_zero_denominator(const schema::DailyTable& t,
                                                       const TableFaults& faults) {
   if (t.otsu_below_rate.denom == 0) {
     return faults.zero("daily_table/otsu_below_rate");
   }
-  const auto in_bands = [&](const auto& bands, std::string_view name) -> std::optional<core::TavroError> {
-    for (std::size_t b = 0; b < bands.size(); ++b) {
-      if (bands[b].excess_rate.denom == 0) {
-        return faults.zero(fmt::format("daily_table/{}[{}]/excess_rate", name, b));
-      }
-    }
-    return std::nullopt;
-  };
-  if (auto zero = in_bands(t.ko_bands, "ko_bands")) {
+  if (auto zero = schema::zero_in_bands(t.ko_bands, kKey, "ko_bands", faults)) {
     return zero;
   }
-  if (auto zero = in_bands(t.otsu_bands, "otsu_bands")) {
+  if (auto zero = schema::zero_in_bands(t.otsu_bands, kKey, "otsu_bands", faults)) {
     return zero;
   }
-  return in_bands(t.hei_bands, "hei_bands");
+  return schema::zero_in_bands(t.hei_bands, kKey, "hei_bands", faults);
 }
 
 // The frame of the table the calculation relies on: rows that follow each
 // other from where 甲 and 丙 stop being 0, and the bands of each column from
 // the last row's end, rising.
 std::optional<core::TavroError> check_table(const schema::DailyTable& t, const TableFaults& faults) {
-  const auto fault = [&](std::string_view where, std::string_view reason) {
-    return faults.at(fmt::format("daily_table.{}", where), reason);
-  };
-  if (t.rows.empty()) {
-    return fault("rows", "日額表に行がありません");
-  }
-  if (t.rows[0][0] != t.ko_zero_below) {
-    return fault("rows[0]", "最初の行は ko_zero_below から始まります");
-  }
-  for (std::size_t i = 0; i < t.rows.size(); ++i) {
-    if (t.rows[i][0] >= t.rows[i][1] || (i > 0 && t.rows[i][0] != t.rows[i - 1][1])) {
-      return fault(fmt::format("rows[{}]", i),
-                   "行は前の行の未満の金額から始まり、その行の未満の金額は以上の金額を超えます");
-    }
+  if (auto fault = schema::check_rows(t.rows, t.ko_zero_below, kKey, kName, faults)) {
+    return fault;
   }
   const std::uint64_t end = t.rows[t.rows.size() - 1][1];
-  const auto check_bands = [&](const auto& bands, std::string_view name) -> std::optional<core::TavroError> {
-    if (bands.empty()) {
-      return fault(name, "日額表の帯がありません");
-    }
-    for (std::size_t i = 0; i < bands.size(); ++i) {
-      if (i == 0 ? bands[0].from != end : bands[i].from <= bands[i - 1].from) {
-        return fault(fmt::format("{}[{}]", name, i), "帯は最後の行の未満の金額から昇順に並びます");
-      }
-    }
-    return std::nullopt;
-  };
-  if (auto bad = check_bands(t.ko_bands, "ko_bands")) {
-    return bad;
+  if (auto fault = schema::check_bands(t.ko_bands, end, kKey, "ko_bands", kName, faults)) {
+    return fault;
   }
-  if (auto bad = check_bands(t.otsu_bands, "otsu_bands")) {
-    return bad;
+  if (auto fault = schema::check_bands(t.otsu_bands, end, kKey, "otsu_bands", kName, faults)) {
+    return fault;
   }
-  return check_bands(t.hei_bands, "hei_bands");
+  return schema::check_bands(t.hei_bands, end, kKey, "hei_bands", kName, faults);
 }
 
 core::DailyWithholdingParams convert_table(const schema::DailyParams& p) {
@@ -99,15 +71,9 @@ core::DailyWithholdingParams convert_table(const schema::DailyParams& p) {
     out.otsu = row[10];
     out.hei = row[11];
   }
-  const auto bands = [](const auto& from, auto& to) {
-    to.reserve(from.size());
-    for (const auto& band : from) {
-      to.push_back({band.from, band.tax, band.excess_rate.to_rate()});
-    }
-  };
-  bands(t.ko_bands, table.ko_bands);
-  bands(t.otsu_bands, table.otsu_bands);
-  bands(t.hei_bands, table.hei_bands);
+  schema::convert_bands(t.ko_bands, table.ko_bands);
+  schema::convert_bands(t.otsu_bands, table.otsu_bands);
+  schema::convert_bands(t.hei_bands, table.hei_bands);
   table.dependent_deduction_per_person = t.dependent_deduction_per_person;
   // A table without it leaves a 乙 pay with declared dependents refused,
   // never guessed.

@@ -26,15 +26,11 @@ std::optional<core::TavroError> find_zero_denominator(const schema::Params& p, c
   if (m.otsu_below_rate.denom == 0) {
     return faults.zero("monthly_table/otsu_below_rate");
   }
-  for (std::size_t i = 0; i < m.ko_bands.size(); ++i) {
-    if (m.ko_bands[i].excess_rate.denom == 0) {
-      return faults.zero(fmt::format("monthly_table/ko_bands[{}]/excess_rate", i));
-    }
+  if (auto zero = schema::zero_in_bands(m.ko_bands, "monthly_table", "ko_bands", faults)) {
+    return zero;
   }
-  for (std::size_t i = 0; i < m.otsu_bands.size(); ++i) {
-    if (m.otsu_bands[i].excess_rate.denom == 0) {
-      return faults.zero(fmt::format("monthly_table/otsu_bands[{}]/excess_rate", i));
-    }
+  if (auto zero = schema::zero_in_bands(m.otsu_bands, "monthly_table", "otsu_bands", faults)) {
+    return zero;
   }
   const auto& b = p.bonus_table;
   for (std::size_t i = 0; i < b.rates.size(); ++i) {
@@ -99,35 +95,16 @@ std::optional<core::TavroError> check_column(const json::List<std::uint64_t>& fr
 // bonus columns of one bound a rate, electronic tables read by rising bounds.
 std::optional<core::TavroError> check_tables(const schema::Params& p, const TableFaults& faults) {
   const auto& m = p.monthly_table;
-  if (m.rows.empty()) {
-    return faults.at("monthly_table.rows", "月額表に行がありません");
-  }
-  if (m.rows[0][0] != m.ko_zero_below) {
-    return faults.at("monthly_table.rows[0]", "最初の行は ko_zero_below から始まります");
-  }
-  for (std::size_t i = 0; i < m.rows.size(); ++i) {
-    if (m.rows[i][0] >= m.rows[i][1] || (i > 0 && m.rows[i][0] != m.rows[i - 1][1])) {
-      return faults.at(fmt::format("monthly_table.rows[{}]", i),
-                       "行は前の行の未満の金額から始まり、その行の未満の金額は以上の金額を超えます");
-    }
-  }
-  const std::uint64_t end = m.rows[m.rows.size() - 1][1];
-  const auto check_bands = [&](const auto& bands, std::string_view name) -> std::optional<core::TavroError> {
-    if (bands.empty()) {
-      return faults.at(fmt::format("monthly_table.{}", name), "月額表の帯がありません");
-    }
-    for (std::size_t i = 0; i < bands.size(); ++i) {
-      if (i == 0 ? bands[0].from != end : bands[i].from <= bands[i - 1].from) {
-        return faults.at(fmt::format("monthly_table.{}[{}]", name, i),
-                         "帯は最後の行の未満の金額から昇順に並びます");
-      }
-    }
-    return std::nullopt;
-  };
-  if (auto fault = check_bands(m.ko_bands, "ko_bands")) {
+  constexpr std::string_view kKey = "monthly_table";
+  constexpr std::string_view kName = "月額表";
+  if (auto fault = schema::check_rows(m.rows, m.ko_zero_below, kKey, kName, faults)) {
     return fault;
   }
-  if (auto fault = check_bands(m.otsu_bands, "otsu_bands")) {
+  const std::uint64_t end = m.rows[m.rows.size() - 1][1];
+  if (auto fault = schema::check_bands(m.ko_bands, end, kKey, "ko_bands", kName, faults)) {
+    return fault;
+  }
+  if (auto fault = schema::check_bands(m.otsu_bands, end, kKey, "otsu_bands", kName, faults)) {
     return fault;
   }
   const auto& b = p.bonus_table;
@@ -169,14 +146,8 @@ core::PayrollWithholdingParams convert_tables(const schema::Params& p) {
     std::copy(row.begin() + 2, row.begin() + 10, out.ko.begin());
     out.otsu = row[10];
   }
-  monthly.ko_bands.reserve(m.ko_bands.size());
-  for (const auto& band : m.ko_bands) {
-    monthly.ko_bands.push_back({band.from, band.tax, band.excess_rate.to_rate()});
-  }
-  monthly.otsu_bands.reserve(m.otsu_bands.size());
-  for (const auto& band : m.otsu_bands) {
-    monthly.otsu_bands.push_back({band.from, band.tax, band.excess_rate.to_rate()});
-  }
+  schema::convert_bands(m.ko_bands, monthly.ko_bands);
+  schema::convert_bands(m.otsu_bands, monthly.otsu_bands);
   monthly.dependent_deduction_per_person = m.dependent_deduction_per_person;
 
   const auto& b = p.bonus_table;

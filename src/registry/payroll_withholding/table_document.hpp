@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/error.hpp"
 #include "registry/builtin.hpp"
@@ -34,6 +37,67 @@ class TableFaults {
  private:
   std::string_view path_;
 };
+
+// A table of rows with bands above them (the monthly table, the daily
+// table), as the calculations look it up: `key` is its key in params
+// ("monthly_table"), `name` its name in messages ("月額表").
+
+// Rows that follow each other from `first`, where the rows begin.
+template <class Rows>
+std::optional<core::TavroError> check_rows(const Rows& rows, std::uint64_t first, std::string_view key,
+                                           std::string_view name, const TableFaults& faults) {
+  if (rows.empty()) {
+    return faults.at(fmt::format("{}.rows", key), fmt::format("{}に行がありません", name));
+  }
+  if (rows[0][0] != first) {
+    return faults.at(fmt::format("{}.rows[0]", key), "最初の行は ko_zero_below から始まります");
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i][0] >= rows[i][1] || (i > 0 && rows[i][0] != rows[i - 1][1])) {
+      return faults.at(fmt::format("{}.rows[{}]", key, i),
+                       "行は前の行の未満の金額から始まり、その行の未満の金額は以上の金額を超えます");
+    }
+  }
+  return std::nullopt;
+}
+
+// The bands of one column (`column`, "ko_bands"), from the rows' `end` up.
+template <class Bands>
+std::optional<core::TavroError> check_bands(const Bands& bands, std::uint64_t end, std::string_view key,
+                                            std::string_view column, std::string_view name,
+                                            const TableFaults& faults) {
+  if (bands.empty()) {
+    return faults.at(fmt::format("{}.{}", key, column), fmt::format("{}の帯がありません", name));
+  }
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    if (i == 0 ? bands[0].from != end : bands[i].from <= bands[i - 1].from) {
+      return faults.at(fmt::format("{}.{}[{}]", key, column, i),
+                       "帯は最後の行の未満の金額から昇順に並びます");
+    }
+  }
+  return std::nullopt;
+}
+
+// The first band of a column whose rate has a zero denominator.
+template <class Bands>
+std::optional<core::TavroError> zero_in_bands(const Bands& bands, std::string_view key,
+                                              std::string_view column, const TableFaults& faults) {
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    if (bands[i].excess_rate.denom == 0) {
+      return faults.zero(fmt::format("{}/{}[{}]/excess_rate", key, column, i));
+    }
+  }
+  return std::nullopt;
+}
+
+// A column's bands as the calculations read them.
+template <class Bands, class Band>
+void convert_bands(const Bands& from, std::vector<Band>& to) {
+  to.reserve(from.size());
+  for (const auto& band : from) {
+    to.push_back({band.from, band.tax, band.excess_rate.to_rate()});
+  }
+}
 
 // The domain of both indexes, which every table document repeats.
 inline constexpr std::string_view kDomain = "payroll_withholding";

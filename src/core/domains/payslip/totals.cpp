@@ -12,9 +12,11 @@ namespace {
 Result<Amount> sum(std::initializer_list<Amount> amounts, std::string_view step) {
   Amount total = 0;
   for (const Amount a : amounts) {
-    if (__builtin_add_overflow(total, a, &total)) {
+    const auto next = checked_add(total, a);
+    if (!next) {
       return overflow(std::string(step));
     }
+    total = *next;
   }
   return total;
 }
